@@ -36,6 +36,8 @@ QUIET_MS = 300               # the editor is completely painted when its area st
 HOLD_MS = 10                 # how long a click holds the button
 
 PROCS = []
+PAINTS = []
+STARTS = []  # CLOCK_MONOTONIC ms of each double-click's second press  # per editor seen: when its window first came up whole, and how many damages from then on
 
 
 def log(*a):
@@ -162,6 +164,8 @@ def open_watch():
     events = []
     for line in out.splitlines():
         f = line.split()
+        if f[0] == "start":
+            STARTS.append(float(f[2]))
         if f[0] == "damage":
             events.append((float(f[1]), int(f[2]), int(f[3]), int(f[4]), int(f[5])))
     return events
@@ -177,6 +181,7 @@ def painted_at(events):
     i = big[0]
     while i + 1 < len(kept) and kept[i + 1][0] - kept[i][0] < QUIET_MS:
         i += 1
+    PAINTS.append((kept[big[0]][0], len(kept) - big[0]))
     return kept[i][0]
 
 
@@ -224,11 +229,13 @@ def measure_open(runs):
                 log(f"  type {dev_type} run {run}: no editor seen (first {first}, reopen {reopen})")
                 continue
             tag = "warm-up" if run == 0 else f"run {run}"
-            log(f"  type {dev_type} {tag}: first {first:.1f} ms (floor {floor_first:.1f}), "
-                f"reopen {reopen:.1f} ms (floor {floor_reopen:.1f})")
+            (fu, fn), (ru, rn) = PAINTS[-2:]
+            log(f"  type {dev_type} {tag}: first {first:.1f} ms (came up at {fu:.1f}, {fn} damages; floor "
+                f"{floor_first:.1f}), reopen {reopen:.1f} ms (came up at {ru:.1f}, {rn} damages; floor {floor_reopen:.1f})")
             if run > 0:
                 rows.append((first, floor_first, reopen, floor_reopen))
         stop(sim)
+        diagnose(dev_type)
         for k, name in ((0, "first"), (2, "reopen")):
             waits = [r[k] for r in rows]
             floors = [r[k + 1] for r in rows]
@@ -244,6 +251,48 @@ def measure_open(runs):
         log(f"open_type{dev_type}_{name}/floor = {r:.2f}")
     worst = max(results.values())
     log(f"open_on_x/floor = {worst:.2f}")
+
+
+def diagnose(dev_type, runs=3):
+    """Where an opening's time goes, seen on the wire: the same runs with a proxy stamping each
+    request and reply (not counted: the proxy adds its own latency to every exchange)."""
+    sim = start([DEVSIM, "--type", str(dev_type), "--tcp", "127.0.0.3:1001"], stdout=subprocess.DEVNULL)
+    time.sleep(0.3)
+    proxy = Proxy("127.0.0.2", "127.0.0.3")
+    try:
+        for run in range(runs):
+            prog = start_program(os.path.join(OUT, "scratch", f"diag{dev_type}"))
+            try:
+                connect(2)
+                if not waitpix(*ROW1_SELECTED, 15000):
+                    raise RuntimeError("the device list did not come")
+                time.sleep(1.0)
+                parts = []
+                for name in ("first", "reopen"):
+                    n0 = len(proxy.frames)
+                    end = painted_at(open_watch())
+                    t0 = STARTS[-1]
+                    frames = [f for f in proxy.frames[n0:] if f[0] >= t0 and f[1] != 0x3A]
+                    hellos = [t for t, c in frames if c == 0x00]
+                    if end is None or len(hellos) < 2 or not frames:
+                        parts.append(f"{name}: not seen")
+                    else:
+                        reply1 = min(r for r in proxy.replies if r > hellos[-2])
+                        reply2 = min(r for r in proxy.replies if r > hellos[-1])
+                        parts.append(
+                            f"{name}: {len(frames)} requests, first {frames[0][0] - t0:.1f} ms after the press "
+                            f"(code {frames[0][1]:#04x}), reads until {hellos[-2] - t0:.1f}, pause "
+                            f"{hellos[-1] - reply1:.1f}, last reply to painted {end - (reply2 - t0):.1f}, "
+                            f"painted {end:.1f}")
+                    time.sleep(0.3)
+                    close_editor()
+                    time.sleep(1.0)
+            finally:
+                stop(prog)
+            log(f"  type {dev_type} on the wire, run {run + 1}: " + "; ".join(parts))
+    finally:
+        proxy.close()
+        stop(sim)
 
 
 class SimLog:
@@ -330,6 +379,8 @@ class Proxy:
 
     def __init__(self, listen, target):
         self.frames = []
+        self.replies = []
+        self.conns = []
         self.target = target
         self.srv = socket.socket()
         self.srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -345,6 +396,7 @@ class Proxy:
             except OSError:
                 return
             d = socket.create_connection((self.target, 1001))
+            self.conns += [c, d]
             for s in (c, d):
                 s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             threading.Thread(target=self._up, args=(c, d), daemon=True).start()
@@ -379,13 +431,20 @@ class Proxy:
                 data = d.recv(4096)
                 if not data:
                     break
+                self.replies.append(time.monotonic() * 1000)
                 c.sendall(data)
         except OSError:
             pass
 
     def close(self):
         self.open = False
-        self.srv.close()
+        for s in [self.srv] + self.conns:
+            try:
+                s.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            s.close()
+        time.sleep(0.2)
 
 
 def measure_meters(runs, seconds):

@@ -90,7 +90,7 @@ static int open_watch(int x, int y, double max_ms, double quiet_ms, double hold_
   sleep_ms(hold_ms);
   const double tr = now_ms();
   release();
-  printf("start 0\nrelease %.2f\n", tr - t0);
+  printf("start 0 %.3f\nrelease %.2f\n", t0, tr - t0);
   double last = t0;
   const int fd = ConnectionNumber(dpy);
   for (;;) {
