@@ -67,6 +67,42 @@ def stop_all():
         stop(p)
 
 
+NET = "127.0.0"  # the first three octets of the simulators' addresses: see pick_net
+
+
+def pick_net(count, first=2):
+    """127.0.0 when 127.0.0.FIRST .. FIRST+COUNT-1 are free on port 1001, else the first 127.0.K
+    that is: other work on this machine may run simulators of its own on loopback addresses."""
+    global NET
+    for k in [0] + list(range(81, 100)):
+        ok = True
+        for n in range(first, first + count):
+            s = socket.socket()
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            try:
+                s.bind((f"127.0.{k}.{n}", 1001))
+            except OSError:
+                ok = False
+            s.close()
+            if not ok:
+                break
+        if ok:
+            if k:
+                log(f"  127.0.0.{first}..{first + count - 1} taken by other work: simulators on 127.0.{k}.x")
+            NET = f"127.0.{k}"
+            return
+    raise RuntimeError("no free block of loopback addresses")
+
+
+def start_sim(dev_type, address, *extra):
+    """A simulator, once it says it listens."""
+    p = start([DEVSIM, "--type", str(dev_type), "--tcp", f"{address}:1001", *extra], stdout=subprocess.PIPE,
+              stderr=subprocess.DEVNULL, text=True, bufsize=1)
+    if not p.stdout.readline().startswith("listening"):
+        raise RuntimeError(f"no simulator on {address}")
+    return p
+
+
 def xdo(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout
 
@@ -133,7 +169,7 @@ def start_program(scratch):
 
 
 def connect(first, last=None):
-    """Connect > Connect, TCP/IP, one device at 127.0.0.FIRST or several from FIRST to LAST, OK."""
+    """Connect > Connect, TCP/IP, one device at NET.FIRST or several from FIRST to LAST, OK."""
     xdo("mousemove", "640", "560")
     keys("alt+c", "Return")
     if not wait_until(lambda: window_shown("^Select Port$"), 5):
@@ -144,7 +180,7 @@ def connect(first, last=None):
         keys("Tab", "Tab")
     else:
         keys("Tab", "Down", "Tab")
-    for i, octet in enumerate(("127", "0", "0", str(first))):
+    for i, octet in enumerate((*NET.split("."), str(first))):
         if i:
             keys("Tab")
         typed(octet)
@@ -203,9 +239,9 @@ def stats(xs):
 def measure_open(runs):
     """1: double-click to a painted editor, first open and reopen, against the protocol's floor."""
     results = {}
+    pick_net(2)
     for dev_type in (0, 3):
-        sim = start([DEVSIM, "--type", str(dev_type), "--tcp", "127.0.0.2:1001"], stdout=subprocess.DEVNULL)
-        time.sleep(0.3)
+        sim = start_sim(dev_type, f"{NET}.2")
         rows = []
         for run in range(runs + 1):  # the first run warms the caches and is not counted
             prog = start_program(os.path.join(OUT, "scratch", f"open{dev_type}"))
@@ -223,7 +259,7 @@ def measure_open(runs):
                 close_editor()
             finally:
                 stop(prog)
-            fl = subprocess.run([FLOOR, str(dev_type), "127.0.0.2"], capture_output=True, text=True).stdout.split()
+            fl = subprocess.run([FLOOR, str(dev_type), f"{NET}.2"], capture_output=True, text=True).stdout.split()
             floor_first, floor_reopen = float(fl[1]), float(fl[3])
             if first is None or reopen is None:
                 log(f"  type {dev_type} run {run}: no editor seen (first {first}, reopen {reopen})")
@@ -256,9 +292,8 @@ def measure_open(runs):
 def diagnose(dev_type, runs=3):
     """Where an opening's time goes, seen on the wire: the same runs with a proxy stamping each
     request and reply (not counted: the proxy adds its own latency to every exchange)."""
-    sim = start([DEVSIM, "--type", str(dev_type), "--tcp", "127.0.0.3:1001"], stdout=subprocess.DEVNULL)
-    time.sleep(0.3)
-    proxy = Proxy("127.0.0.2", "127.0.0.3")
+    sim = start_sim(dev_type, f"{NET}.3")
+    proxy = Proxy(f"{NET}.2", f"{NET}.3")
     try:
         for run in range(runs):
             prog = start_program(os.path.join(OUT, "scratch", f"diag{dev_type}"))
@@ -300,8 +335,7 @@ class SimLog:
 
     def __init__(self, dev_type, address):
         self.lines = []
-        self.proc = start([DEVSIM, "--type", str(dev_type), "--tcp", f"{address}:1001", "--log"],
-                          stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.proc = start_sim(dev_type, address, "--log")
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
@@ -313,8 +347,8 @@ def measure_list(runs):
     """2: the Device List's refresh with 33 devices, a window of ours covering its rows again and again."""
     worst = []
     for run in range(runs):
-        sims = [SimLog(0, f"127.0.0.{n}") for n in range(2, 35)]
-        time.sleep(0.5)
+        pick_net(33)
+        sims = [SimLog(0, f"{NET}.{n}") for n in range(2, 35)]
         prog = start_program(os.path.join(OUT, "scratch", "list"))
         try:
             connect(2, 34)
@@ -374,7 +408,7 @@ def measure_viewall(runs):
 
 
 class Proxy:
-    """Between the program (127.0.0.2:1001) and the simulator (127.0.0.3:1001): every frame the
+    """Between the program (NET.2:1001) and the simulator (NET.3:1001): every frame the
     program sends is stamped (CLOCK_MONOTONIC) with its command code."""
 
     def __init__(self, listen, target):
@@ -451,9 +485,9 @@ def measure_meters(runs, seconds):
     """4: the spacing of the meter requests of one open editor over SECONDS."""
     worst = []
     for run in range(runs):
-        sim = start([DEVSIM, "--type", "0", "--tcp", "127.0.0.3:1001"], stdout=subprocess.DEVNULL)
-        time.sleep(0.3)
-        proxy = Proxy("127.0.0.2", "127.0.0.3")
+        pick_net(2)
+        sim = start_sim(0, f"{NET}.3")
+        proxy = Proxy(f"{NET}.2", f"{NET}.3")
         prog = start_program(os.path.join(OUT, "scratch", "meters"))
         try:
             connect(2)
