@@ -187,8 +187,8 @@ def connect(first, last=None):
     if last is not None:
         keys("Tab")
         typed(str(last))
-        # The fourth "From:" box is typed again: once it kept its old value when the "To:" box was
-        # typed straight after it.
+        # The fourth "From:" box takes no value above the fourth "To:" box (it fell back to 1, the
+        # "To:" box's, when typed first), so it is typed again once "To:" holds the range's end.
         keys("shift+Tab")
         typed(str(first))
     keys("Return")
