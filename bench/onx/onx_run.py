@@ -36,8 +36,8 @@ QUIET_MS = 300               # the editor is completely painted when its area st
 HOLD_MS = 10                 # how long a click holds the button
 
 PROCS = []
-PAINTS = []
-STARTS = []  # CLOCK_MONOTONIC ms of each double-click's second press  # per editor seen: when its window first came up whole, and how many damages from then on
+PAINTS = []  # per editor seen: when its window first came up whole, and how many damages from then on
+STARTS = []  # CLOCK_MONOTONIC ms of each double-click's second press
 
 
 def log(*a):
