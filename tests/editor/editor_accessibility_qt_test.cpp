@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/editor_window.h"
@@ -228,6 +229,26 @@ void ExpectDelayAndQUpDownsReadTheirBoxes(App& app, W& f) {
         {&f.UDEqQ[0], &f.TxtEqQ[0], ""},
         {&f.UDEqQ[2], &f.TxtEqQ[2], ""},
     });
+}
+
+// A delay's box and up-downs are named by their channel and what they hold, not by the unit their
+// frame shows: the unit options change the frame's caption, and a name kept from it told "ms" over
+// a delay in metres.
+template <class W>
+void ExpectDelayNamesHoldNoUnit(App& app, W& f, const std::string& channel) {
+    OpenPage(app, f.ImgNameTab[kTabDelays]);
+    for (const auto& [option, caption] : {std::pair{1, "Delay [ m ]"}, std::pair{0, "Delay [ ms ]"}}) {
+        SCOPED_TRACE(caption);
+        QWidget* w = ui::QtBackend::WidgetOf(f.DelayUnitOptions[static_cast<int16_t>(option)]);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+        ASSERT_EQ(f.FrameDly[0].Caption(), caption);
+        ExpectNames({
+            {&f.DelayTextBoxes[0], QString::fromStdString(channel + " Delay"), ""},
+            {&f.DelayAdjUpDown[0], QString::fromStdString(channel + " Delay Adj"), ""},
+            {&f.DelayFineUpDown[0], QString::fromStdString(channel + " Delay Fine"), ""},
+        });
+    }
 }
 
 // What a screen reader hears while it listens: each notice's kind, the widget it is about, the
@@ -455,6 +476,8 @@ TEST_F(StdAccessibility, MeterScalesAreDecoration) { ExpectMeterScalesAreDecorat
 TEST_F(StdAccessibility, NoGroupAroundAStopRepeatsAName) { ExpectNoGroupRepeatsAName(*app, *f); }
 
 TEST_F(StdAccessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
+
+TEST_F(StdAccessibility, ADelaysNamesHoldNoUnit) { ExpectDelayNamesHoldNoUnit(*app, *f, "InL"); }
 
 TEST_F(StdAccessibility, EveryKeyboardSliderReadsAsItsBoxShowsTheValue) { ExpectEverySliderReadsItsBox(*app, *f, 9, 2); }
 
@@ -885,6 +908,8 @@ TEST_F(R860Accessibility, AnArrowOnAFaderTellsTheNewValueWithItsUnit) {
 }
 
 TEST_F(R860Accessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
+
+TEST_F(R860Accessibility, ADelaysNamesHoldNoUnit) { ExpectDelayNamesHoldNoUnit(*app, *f, "In1L"); }
 
 // A routing cell's level up-down reads as its box in dB, from -30 to 0; each Decrease is a dB
 // lower.
