@@ -1,12 +1,10 @@
 // The eyes and hands of the on-X measurements: XTest input and XDamage/XGetImage watching, timed
 // with CLOCK_MONOTONIC in this one process so that a wait's start and end share a clock.
-//   onx_x shot FILE.ppm                       the screen as a binary PPM
 //   onx_x open X Y MAX_MS QUIET_MS HOLD_MS    double-click at X,Y; print the damage after it
 //   onx_x cover X Y W H COVER_MS GAP_MS SECS  cover a rectangle again and again; print each
 //                                             uncovering (its CLOCK_MONOTONIC ms) and the time until
 //                                             no pixel of the cover is left
 //   onx_x waitpix X Y RRGGBB TIMEOUT_MS       wait until a pixel has a colour (0 when it came)
-//   onx_x click X Y                           one left click
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -31,25 +29,6 @@ static void sleep_ms(double ms) {
 
 static Display* dpy;
 static Window root;
-
-static int shot(const char* path) {
-  XWindowAttributes a;
-  XGetWindowAttributes(dpy, root, &a);
-  XImage* im = XGetImage(dpy, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-  if (!im) return 1;
-  FILE* f = fopen(path, "wb");
-  if (!f) return 1;
-  fprintf(f, "P6\n%d %d\n255\n", a.width, a.height);
-  for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width; x++) {
-      unsigned long p = XGetPixel(im, x, y);
-      unsigned char rgb[3] = {(p >> 16) & 255, (p >> 8) & 255, p & 255};
-      fwrite(rgb, 1, 3, f);
-    }
-  fclose(f);
-  XDestroyImage(im);
-  return 0;
-}
 
 static void press(int x, int y) {
   XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
@@ -184,20 +163,12 @@ int main(int argc, char** argv) {
   setvbuf(stdout, NULL, _IOLBF, 0);
   const char* cmd = argv[1];
   int rc = 2;
-  if (!strcmp(cmd, "shot") && argc == 3) rc = shot(argv[2]);
   if (!strcmp(cmd, "open") && argc == 7)
     rc = open_watch(atoi(argv[2]), atoi(argv[3]), atof(argv[4]), atof(argv[5]), atof(argv[6]));
   if (!strcmp(cmd, "cover") && argc == 9)
     rc = cover(atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]), atof(argv[6]), atof(argv[7]), atof(argv[8]));
   if (!strcmp(cmd, "waitpix") && argc == 6)
     rc = waitpix(atoi(argv[2]), atoi(argv[3]), strtoul(argv[4], NULL, 16), atof(argv[5]));
-  if (!strcmp(cmd, "click") && argc == 4) {
-    press(atoi(argv[2]), atoi(argv[3]));
-    sleep_ms(20);
-    release();
-    XSync(dpy, False);
-    rc = 0;
-  }
   XCloseDisplay(dpy);
   return rc;
 }
