@@ -87,7 +87,7 @@ private:
         }
     }
     void Take(const ChannelParam& p) {
-        if (p.copied && HasParam(fam_, p, src_)) StoreParam(fam_, p, dst_, p.value(fam_, src_));
+        if (p.copied && HasParam(fam_, p, src_)) StoreParam(fam_, p, dst_, ValueOf(fam_, p, src_));
     }
 
     Shared& s_;

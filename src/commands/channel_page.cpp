@@ -63,7 +63,7 @@ private:
     // Row p of the channel, its value held; nothing for a row the channel lacks.
     SendResult PutRow(const ChannelParam& p) {
         if (!HasParam(fam_, p, ch_)) return NothingSent();
-        const ParamValue v = p.held(fam_, ch_, p.value(fam_, ch_));
+        const ParamValue v = p.held(fam_, ch_, ValueOf(fam_, p, ch_));
         return Put([&] { StoreParam(fam_, p, ch_, v); }, [&] { return SetParam(fam_, p, ch_, v); });
     }
 

@@ -58,7 +58,7 @@ const std::array<KeptDeviceRow, 3> kKeptDeviceRows = {{
 void KeepStrip(const Family& fam) {
     for (const ChannelParam* p : kStripParams) {
         for (const ChannelId ch : ChannelsOf(fam.L)) {
-            if (HasParam(fam, *p, ch)) StoreParam(fam, *p, ch, p->value(fam, ch));
+            if (HasParam(fam, *p, ch)) StoreParam(fam, *p, ch, ValueOf(fam, *p, ch));
         }
     }
 }

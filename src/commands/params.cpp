@@ -106,6 +106,26 @@ constexpr ShapeBodies kDriveField{
     [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) { return OneByte(DriveByteWith(fam, at, ch, v)); },
 };
 
+// A byte per output, by the output's place among the outputs.
+uint8_t& OutputByteAt(const Family& fam, const ParamPlace& at, ChannelId ch) {
+    return fam.At(fam.L.*at.table, fam.OutputIndex(ch), at.plus);
+}
+constexpr ShapeBodies kOutputByte{
+    [](const Family& fam, const ParamPlace& at, ChannelId ch) -> ParamValue { return OutputByteAt(fam, at, ch); },
+    [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) { OutputByteAt(fam, at, ch) = Byte(v); },
+    kChannelByte.wire,
+};
+
+// A byte per channel of the device data.
+uint8_t& DataByteAt(const Family& fam, const ParamPlace& at, ChannelId ch) {
+    return fam.DataAt(fam.L.*at.byte + at.stride * ch.Number() + at.plus);
+}
+constexpr ShapeBodies kDataByte{
+    [](const Family& fam, const ParamPlace& at, ChannelId ch) -> ParamValue { return DataByteAt(fam, at, ch); },
+    [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) { DataByteAt(fam, at, ch) = Byte(v); },
+    kChannelByte.wire,
+};
+
 const ShapeBodies& BodiesOf(const ChannelParam& row) {
     switch (row.place.shape) {
     case ParamShape::ChannelByte: return kChannelByte;
@@ -114,9 +134,10 @@ const ShapeBodies& BodiesOf(const ChannelParam& row) {
     case ParamShape::DriveField: return kDriveField;
     case ParamShape::SwitchByte: return kSwitchByte;
     case ParamShape::SwitchBit: return kSwitchBit;
-    case ParamShape::None: break;
+    case ParamShape::OutputByte: return kOutputByte;
+    case ParamShape::DataByte: return kDataByte;
     }
-    throw std::logic_error("a row without a place");
+    throw std::logic_error("a row's place of no shape");
 }
 
 // True where the family's layout has the place (every family for a row without one).
@@ -143,33 +164,34 @@ constexpr ChannelParam FlagRow(const char* name, uint8_t code, int16_t FamilyLay
 
 }  // namespace
 
-ParamValue PlaceValue(const ChannelParam& row, const Family& fam, ChannelId ch) { return BodiesOf(row).value(fam, row.place, ch); }
+ParamValue ValueOf(const Family& fam, const ChannelParam& p, ChannelId ch) { return BodiesOf(p).value(fam, p.place, ch); }
 
-void PlaceStore(const ChannelParam& row, const Family& fam, ChannelId ch, ParamValue v) { BodiesOf(row).store(fam, row.place, ch, v); }
+void PutValue(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v) { BodiesOf(p).store(fam, p.place, ch, v); }
 
-Request StripRequest(const ChannelParam& row, const Family& fam, ChannelId ch, ParamValue v) {
-    const TailBytes tail = BodiesOf(row).wire(fam, row.place, ch, v);
-    return row.frame == ParamFrame::Device ? req::DeviceValue(row.code, tail.Span()) : req::ChannelValue(row.code, Ch(ch), tail.Span());
+Request RequestOf(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v) {
+    if (p.block != nullptr) {
+        const ParamBlock& b = *p.block;
+        const auto at = std::find(b.rows.begin(), b.rows.end(), &p);
+        if (at == b.rows.end()) throw std::logic_error("a row its block lacks");
+        BlockValues values = BlockValuesAt(fam, b, ch);
+        values[static_cast<size_t>(at - b.rows.begin())] = v;
+        return b.request(fam, ch, values);
+    }
+    const TailBytes tail = BodiesOf(p).wire(fam, p.place, ch, v);
+    return p.frame == ParamFrame::Device ? req::DeviceValue(p.code, tail.Span()) : req::ChannelValue(p.code, Ch(ch), tail.Span());
 }
 
-constinit const ChannelParam kDelayParam = StripRow<kDelayParam>(
-    {.name = "Delay", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
+constinit const ChannelParam kDelayParam{.name = "Delay", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
      .scale = nullptr, .held = DelayHeld, .code = CmdSetDelay,
-     .place = {.shape = ParamShape::DelayBytes, .table = &FamilyLayout::delayOfs}});
-constinit const ChannelParam kGainParam = StripRow<kGainParam>(
-    {.name = "Gain", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
+     .place = {.shape = ParamShape::DelayBytes, .table = &FamilyLayout::delayOfs}};
+constinit const ChannelParam kGainParam{.name = "Gain", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
      .scale = &kGainScale, .held = GainHeld, .code = CmdSetGain,
-     .place = {.shape = ParamShape::ChannelByte, .table = &FamilyLayout::gainOfs}});
-constinit const ChannelParam kPolarityParam =
-    StripRow<kPolarityParam>(FlagRow("Polarity", CmdSetPolarity, &FamilyLayout::polarityByte));
-constinit const ChannelParam kSpeakerDriveParam = StripRow<kSpeakerDriveParam>(
-    {.name = "SpeakerDrive", .part = ModelPart::StripParam, .link = ParamLink::OutputGroup, .copied = true, .outputsOnly = true,
+     .place = {.shape = ParamShape::ChannelByte, .table = &FamilyLayout::gainOfs}};
+constinit const ChannelParam kPolarityParam = FlagRow("Polarity", CmdSetPolarity, &FamilyLayout::polarityByte);
+constinit const ChannelParam kSpeakerDriveParam{.name = "SpeakerDrive", .part = ModelPart::StripParam, .link = ParamLink::OutputGroup, .copied = true, .outputsOnly = true,
      .scale = nullptr, .held = DriveHeld, .code = CmdSetSpeakerDrive,
-     .frame = ParamFrame::Device, .place = {.shape = ParamShape::DriveField, .byte = &FamilyLayout::voltageByte}});
-constinit const ChannelParam kMuteParam = StripRow<kMuteParam>(FlagRow("Mute", CmdSetMute, &FamilyLayout::muteByte));
-
-const std::array<const ChannelParam*, 5> kStripParams = {&kDelayParam, &kGainParam, &kPolarityParam, &kSpeakerDriveParam,
-                                                         &kMuteParam};
+     .frame = ParamFrame::Device, .place = {.shape = ParamShape::DriveField, .byte = &FamilyLayout::voltageByte}};
+constinit const ChannelParam kMuteParam = FlagRow("Mute", CmdSetMute, &FamilyLayout::muteByte);
 
 ModelChange ChangeOf(const ChannelParam& p, ChannelId ch) {
     ModelChange change{p.part, ch};
@@ -190,15 +212,45 @@ bool HasParam(const Family& fam, const ChannelParam& p, ChannelId ch) {
 }
 
 void StoreParam(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v) {
-    if (HasParam(fam, p, ch)) p.store(fam, ch, p.held(fam, ch, v));
+    if (HasParam(fam, p, ch)) PutValue(fam, p, ch, p.held(fam, ch, v));
 }
 
 SendResult SetParam(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v) {
     if (!HasParam(fam, p, ch)) return NothingSent();
     // Reading the channel's place first: a channel outside the tables throws before a frame goes out.
-    static_cast<void>(p.value(fam, ch));
+    static_cast<void>(ValueOf(fam, p, ch));
     const ParamValue held = p.held(fam, ch, v);
-    return SendThenStore(fam.S(), fam.Slot(), p.request(fam, ch, held), [&] { p.store(fam, ch, held); });
+    return SendThenStore(fam.S(), fam.Slot(), RequestOf(fam, p, ch, held), [&] { PutValue(fam, p, ch, held); });
+}
+
+BlockValues BlockValuesAt(const Family& fam, const ParamBlock& b, ChannelId ch) {
+    BlockValues values{};
+    for (size_t i = 0; i < b.rows.size(); ++i) values[i] = b.rows[i]->held(fam, ch, ValueOf(fam, *b.rows[i], ch));
+    return values;
+}
+
+namespace {
+
+BlockValues HeldValues(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values) {
+    BlockValues held{};
+    for (size_t i = 0; i < b.rows.size(); ++i) held[i] = b.rows[i]->held(fam, ch, values[i]);
+    return held;
+}
+
+void PutHeld(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& held) {
+    for (size_t i = 0; i < b.rows.size(); ++i) PutValue(fam, *b.rows[i], ch, held[i]);
+}
+
+}  // namespace
+
+void StoreParamBlock(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values) {
+    if (HasParam(fam, *b.rows[0], ch)) PutHeld(fam, b, ch, HeldValues(fam, b, ch, values));
+}
+
+SendResult SetParamBlock(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values) {
+    if (!HasParam(fam, *b.rows[0], ch)) return NothingSent();
+    const BlockValues held = HeldValues(fam, b, ch, values);
+    return SendThenStore(fam.S(), fam.Slot(), b.request(fam, ch, held), [&] { PutHeld(fam, b, ch, held); });
 }
 
 ParamValue DelayValue(int32_t w, int32_t f) {

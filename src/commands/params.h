@@ -1,19 +1,19 @@
 #pragma once
-// The channel strip's parameters, one row each: where a channel's value sits in the model (its place
-// and shape in the family's layout), how a value is held to its scale, the command that carries it,
+// The channel's parameters, one row each: where a channel's value sits in the model (its place
+// and shape in the family's layout), how a value is held to its scale, the frame that carries it,
 // the model part the editor is told, which link group moves it and whether the channel copy takes
-// it. The store and the setter, the links (linking/links_mirror.cpp), the channel copy's settings
-// and the editors' rendering of a ModelChange (editor/param_views.cpp) are each one body over these
-// rows. A strip row's value, store and request are those of its shape (StripRow), so no row carries
-// a body of its own but its limits (held); a dynamics row's value and store are too (PlacedRow).
+// it. A row is data alone but its limits (held): its value and store are those of its place's
+// shape, and its request the strip's one body (its code) or its block's frame. The store and the
+// setter, the links (linking/links_mirror.cpp), the channel copy's settings and the editors'
+// rendering of a ModelChange (editor/param_views.cpp) are each one body over these rows.
 //
 // A parameter of the strip is added as a row here (told to the editor as ModelPart::StripParam with
 // its place in kStripParams), its control's entry in the editor's table (kStripControls,
 // editor/param_views.h) and its command in the simulator. The dynamics blocks' rows are in
-// commands/params_dynamics.h.
+// commands/params_dynamics.h, the routing's in commands/routing.h.
 //
 // An EQ band's and a crossover filter's values are rows addressed by channel and band beside these
-// (BandParam, commands/band_params.h); the routing's are blocks of rows (commands/routing.h).
+// (BandParam, commands/band_params.h).
 
 #include <array>
 #include <cstddef>
@@ -62,7 +62,6 @@ double SnapToScale(double x) {
 // How a row's value sits at its place in the family's layout; one value and one store body each
 // serves every row of a shape, and one request body every strip row.
 enum class ParamShape : uint8_t {
-    None,         // not placed: the row brings its own bodies (the routing rows)
     ChannelByte,  // a byte per channel, at the channel's entry of a position table plus `plus` (gain,
                   // a dynamics block's values)
     DelayBytes,   // three bytes per channel from the channel's entry: whole ms high, low, fine steps
@@ -72,21 +71,29 @@ enum class ParamShape : uint8_t {
     SwitchByte,   // a byte per channel as ChannelByte, read as a switch: any but 0 is on (the gate's)
     SwitchBit,    // the channel's bit of one byte, its other bits as they are (the compressor's and
                   // the limiter's switches)
+    OutputByte,   // a byte per output, at the output's entry of a position table (by its place among
+                  // the outputs) plus `plus` (an output's routing)
+    DataByte,     // a byte per channel of the device data, at `byte` + `stride` x the channel's
+                  // number + `plus` (the input mixer's cells)
 };
 
 // Where a row's value sits: a per-channel position table of the layout (ChannelByte, DelayBytes,
-// SwitchByte) or one byte of it (the bit shapes, DriveField). A family whose layout leaves the
-// place empty (no table, kNoByte) has no such parameter: nothing is sent or stored there.
+// SwitchByte, OutputByte) or one byte of it (the bit shapes, DriveField; DataByte's first byte in
+// the device data). A family whose layout leaves the place empty (no table, kNoByte) has no such
+// parameter: nothing is sent or stored there.
 struct ParamPlace {
-    ParamShape shape = ParamShape::None;
+    ParamShape shape;
     std::span<const int16_t> FamilyLayout::*table = nullptr;
     int16_t FamilyLayout::*byte = nullptr;
-    int16_t plus = 0;  // the byte's distance from the channel's entry of the table
+    int16_t plus = 0;    // the byte's distance from the channel's entry
+    int16_t stride = 0;  // DataByte: the bytes of one channel
 };
 
 // What a strip row's frame names besides its value: the channel in p1, or nothing (a value of the
 // whole device, as the one drive byte of every output).
 enum class ParamFrame : uint8_t { Channel, Device };
+
+struct ParamBlock;
 
 struct ChannelParam {
     const char* name;
@@ -96,53 +103,33 @@ struct ChannelParam {
     bool outputsOnly;  // only the outputs have it
     // The byte scale a typed entry and a slider use; nullptr where the value is not one byte.
     const ByteScale* scale;
-    // Channel ch's value in the model (reading the image of ch). A placed row leaves value and store
-    // to PlacedRow, which makes them those of its shape (and a strip row its request to StripRow).
-    ParamValue (*value)(const Family& fam, ChannelId ch) = nullptr;
     // v held to channel ch's limits, as it is sent and kept.
     ParamValue (*held)(const Family& fam, ChannelId ch, ParamValue v);
-    // The request of held value v for channel ch.
-    Request (*request)(const Family& fam, ChannelId ch, ParamValue v) = nullptr;
-    // Held value v into the model of channel ch: its image bytes.
-    void (*store)(const Family& fam, ChannelId ch, ParamValue v) = nullptr;
     bool inputsOnly = false;  // only the inputs have it (the noise gate, the compressor)
     // The families that have it, by their layout's features; nullptr: every family.
     bool (*inFamily)(const FamilyLayout& L) = nullptr;
-    // A strip row's wire, as data: the command code and what its frame names besides the value
-    // (whose bytes, the shape's, end at p8); a placed row's place and shape in the layout.
+    // Its wire: the block whose one frame carries it with the block's other values (the dynamics,
+    // the routing), or, for a strip row (no block), the command code and what its frame names
+    // besides the value (whose bytes, the shape's, end at p8).
+    const ParamBlock* block = nullptr;
     uint8_t code = 0;
     ParamFrame frame = ParamFrame::Channel;
-    ParamPlace place{};
+    // Where its value sits in the model, and so how it is read and written.
+    ParamPlace place;
 };
 
-// The bodies of a placed row's shape, reading the row's place (and a strip row's code): channel
-// ch's value there, held value v stored there, and the request of v (the row's code, the channel in p1 unless the
-// frame is the device's, the value's bytes at the tail).
-ParamValue PlaceValue(const ChannelParam& row, const Family& fam, ChannelId ch);
-void PlaceStore(const ChannelParam& row, const Family& fam, ChannelId ch, ParamValue v);
-Request StripRequest(const ChannelParam& row, const Family& fam, ChannelId ch, ParamValue v);
-
-// Row `row` with its value and store those of its place's shape, bound to the row itself (Row, the
-// object being defined); its request stays its own (a block's frame):
-//   constinit const ChannelParam kCmpRatioParam = PlacedRow<kCmpRatioParam>({... .place = ...});
-template <const ChannelParam& Row>
-constexpr ChannelParam PlacedRow(ChannelParam row) {
-    row.value = [](const Family& fam, ChannelId ch) { return PlaceValue(Row, fam, ch); };
-    row.store = [](const Family& fam, ChannelId ch, ParamValue v) { PlaceStore(Row, fam, ch, v); };
-    return row;
-}
-// Strip row `row`: placed, with the strip's one request body (its code and the value's bytes):
-//   constinit const ChannelParam kGainParam = StripRow<kGainParam>({.name = "Gain", ... .place = ...});
-template <const ChannelParam& Row>
-constexpr ChannelParam StripRow(ChannelParam row) {
-    row = PlacedRow<Row>(row);
-    row.request = [](const Family& fam, ChannelId ch, ParamValue v) { return StripRequest(Row, fam, ch, v); };
-    return row;
-}
+// Channel ch's value of row p as the model holds it (at its place: the image or the device data).
+ParamValue ValueOf(const Family& fam, const ChannelParam& p, ChannelId ch);
+// Held value v at row p's place for channel ch; unchecked (StoreParam checks and holds).
+void PutValue(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v);
+// The request of row p's held value v for channel ch: a strip row's code with the channel in p1
+// (unless its frame is the device's) and the value's bytes at the tail; a block's row the block's
+// frame with v in the row's place and the block's other values as the model holds them.
+Request RequestOf(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v);
 
 extern const ChannelParam kDelayParam, kGainParam, kPolarityParam, kSpeakerDriveParam, kMuteParam;
 // The strip's rows, in the order the channel copy stores them and the editor shows them.
-extern const std::array<const ChannelParam*, 5> kStripParams;
+inline constexpr std::array kStripParams{&kDelayParam, &kGainParam, &kPolarityParam, &kSpeakerDriveParam, &kMuteParam};
 
 // The change the editor is told when row p of channel ch changed: the row's part, with the row's
 // place for a strip row.
@@ -160,6 +147,29 @@ void StoreParam(const Family& fam, const ChannelParam& p, ChannelId ch, ParamVal
 // it. A channel without the parameter sends nothing; a channel outside the family's tables throws
 // before anything is sent. Reaches no window.
 SendResult SetParam(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v);
+
+// A block: rows whose values travel in one request frame (a dynamics block, a line of routing
+// cells).
+inline constexpr std::size_t kMaxBlockRows = 7;
+// A block's values in the order of its rows (the first rows.size() count).
+using BlockValues = std::array<ParamValue, kMaxBlockRows>;
+
+struct ParamBlock {
+    const char* name;
+    // Its switch first (a dynamics block), then its values in the frame's order.
+    std::span<const ChannelParam* const> rows;
+    // The frame of channel ch carrying `values` (each held by its row).
+    Request (*request)(const Family& fam, ChannelId ch, const BlockValues& values);
+};
+
+// Channel ch's values of block b as the model holds them, each held by its row.
+BlockValues BlockValuesAt(const Family& fam, const ParamBlock& b, ChannelId ch);
+// Channel ch takes `values` in the model, each held by its row; nothing is sent. Nothing for a
+// channel without the block.
+void StoreParamBlock(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values);
+// The block's one frame of `values` (each held) goes out; the model takes them all only when the
+// device took it. A channel without the block sends nothing. Reaches no window.
+SendResult SetParamBlock(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values);
 
 // The delay value of w whole ms and f fine steps (w held to 0..0xFFFF, f to 0..kDelayFineSteps).
 ParamValue DelayValue(int32_t w, int32_t f);

@@ -90,58 +90,56 @@ Request LimiterFrame(const Family&, ChannelId ch, const BlockValues& v) {
 
 enum class Kind : uint8_t { Inputs, Outputs };
 
-// A row of block B at I, at `place`: the model part is the page's, the link the channel's group, and
-// the channel copy takes it.
-template <const ParamBlock& B, size_t I>
+// A row of block B at `place`: the model part is the page's, the link the channel's group, and the
+// channel copy takes it. Its place among the block's rows is its place in the frame.
+template <const ParamBlock& B>
 constexpr ChannelParam Row(const char* name, Kind kind, const ByteScale* scale, ParamValue (*held)(const Family&, ChannelId, ParamValue),
                            ParamPlace place) {
     return {.name = name, .part = ModelPart::ChannelPage, .link = ParamLink::ChannelGroup, .copied = true,
-            .outputsOnly = kind == Kind::Outputs, .scale = scale, .held = held, .request = BlockRowRequest<B, I>,
-            .inputsOnly = kind == Kind::Inputs, .place = place};
+            .outputsOnly = kind == Kind::Outputs, .scale = scale, .held = held, .inputsOnly = kind == Kind::Inputs,
+            .block = &B, .place = place};
 }
 // Value I of a block: a byte at the channel's entry of the block's table (the noise gate's I at the
 // input's base, the others' byte I - 1 of their table), held to its scale.
-template <const ParamBlock& B, size_t I, const ByteScale& S>
+template <const ParamBlock& B, const ByteScale& S>
 constexpr ChannelParam ByteRow(const char* name, Kind kind, std::span<const int16_t> FamilyLayout::*table, int16_t plus) {
-    return Row<B, I>(name, kind, &S, ByteHeld<S.last>, {.shape = ParamShape::ChannelByte, .table = table, .plus = plus});
+    return Row<B>(name, kind, &S, ByteHeld<S.last>, {.shape = ParamShape::ChannelByte, .table = table, .plus = plus});
 }
 template <size_t I, const ByteScale& S>
 constexpr ChannelParam GateRow(const char* name) {
-    return ByteRow<kNoiseGateBlock, I, S>(name, Kind::Inputs, &FamilyLayout::inBase, static_cast<int16_t>(I));
+    return ByteRow<kNoiseGateBlock, S>(name, Kind::Inputs, &FamilyLayout::inBase, static_cast<int16_t>(I));
 }
 template <size_t I, const ByteScale& S>
 constexpr ChannelParam CmpRow(const char* name) {
-    return ByteRow<kCompressorBlock, I, S>(name, Kind::Inputs, &FamilyLayout::cmpOfs, static_cast<int16_t>(I - 1));
+    return ByteRow<kCompressorBlock, S>(name, Kind::Inputs, &FamilyLayout::cmpOfs, static_cast<int16_t>(I - 1));
 }
 template <size_t I, const ByteScale& S>
 constexpr ChannelParam LimRow(const char* name) {
-    return ByteRow<kLimiterBlock, I, S>(name, Kind::Outputs, &FamilyLayout::limOfs, static_cast<int16_t>(I - 1));
+    return ByteRow<kLimiterBlock, S>(name, Kind::Outputs, &FamilyLayout::limOfs, static_cast<int16_t>(I - 1));
 }
 // The compressor's and the limiter's switch: the channel's bit of the dynamics-bypass byte.
 constexpr ParamPlace kDynSwitch{.shape = ParamShape::SwitchBit, .byte = &FamilyLayout::dynBypassByte};
 
 }  // namespace
 
-constinit const ChannelParam kNgBypassParam = PlacedRow<kNgBypassParam>(Row<kNoiseGateBlock, 0>(
-    "NoiseGateBypass", Kind::Inputs, nullptr, FlagHeld, {.shape = ParamShape::SwitchByte, .table = &FamilyLayout::inBase}));
-constinit const ChannelParam kNgThresholdParam = PlacedRow<kNgThresholdParam>(GateRow<1, kNgThresholdScale>("NoiseGateThreshold"));
-constinit const ChannelParam kNgReleaseParam = PlacedRow<kNgReleaseParam>(GateRow<2, kNgReleaseScale>("NoiseGateRelease"));
-constinit const ChannelParam kNgAttackParam = PlacedRow<kNgAttackParam>(GateRow<3, kNgAttackScale>("NoiseGateAttack"));
+constinit const ChannelParam kNgBypassParam = Row<kNoiseGateBlock>(
+    "NoiseGateBypass", Kind::Inputs, nullptr, FlagHeld, {.shape = ParamShape::SwitchByte, .table = &FamilyLayout::inBase});
+constinit const ChannelParam kNgThresholdParam = GateRow<1, kNgThresholdScale>("NoiseGateThreshold");
+constinit const ChannelParam kNgReleaseParam = GateRow<2, kNgReleaseScale>("NoiseGateRelease");
+constinit const ChannelParam kNgAttackParam = GateRow<3, kNgAttackScale>("NoiseGateAttack");
 
-constinit const ChannelParam kCmpBypassParam =
-    PlacedRow<kCmpBypassParam>(Row<kCompressorBlock, 0>("CompressorBypass", Kind::Inputs, nullptr, FlagHeld, kDynSwitch));
-constinit const ChannelParam kCmpThresholdParam = PlacedRow<kCmpThresholdParam>(CmpRow<1, kCmpThresholdScale>("CompressorThreshold"));
-constinit const ChannelParam kCmpRatioParam = PlacedRow<kCmpRatioParam>(CmpRow<2, kCmpRatioScale>("CompressorRatio"));
-constinit const ChannelParam kCmpKneeParam = PlacedRow<kCmpKneeParam>(CmpRow<3, kCmpKneeScale>("CompressorKnee"));
-constinit const ChannelParam kCmpReleaseParam = PlacedRow<kCmpReleaseParam>(CmpRow<4, kCmpReleaseScale>("CompressorRelease"));
-constinit const ChannelParam kCmpAttackParam = PlacedRow<kCmpAttackParam>(CmpRow<5, kCmpAttackScale>("CompressorAttack"));
-constinit const ChannelParam kCmpMakeUpParam = PlacedRow<kCmpMakeUpParam>(CmpRow<6, kCmpMakeUpScale>("CompressorMakeUp"));
+constinit const ChannelParam kCmpBypassParam = Row<kCompressorBlock>("CompressorBypass", Kind::Inputs, nullptr, FlagHeld, kDynSwitch);
+constinit const ChannelParam kCmpThresholdParam = CmpRow<1, kCmpThresholdScale>("CompressorThreshold");
+constinit const ChannelParam kCmpRatioParam = CmpRow<2, kCmpRatioScale>("CompressorRatio");
+constinit const ChannelParam kCmpKneeParam = CmpRow<3, kCmpKneeScale>("CompressorKnee");
+constinit const ChannelParam kCmpReleaseParam = CmpRow<4, kCmpReleaseScale>("CompressorRelease");
+constinit const ChannelParam kCmpAttackParam = CmpRow<5, kCmpAttackScale>("CompressorAttack");
+constinit const ChannelParam kCmpMakeUpParam = CmpRow<6, kCmpMakeUpScale>("CompressorMakeUp");
 
-constinit const ChannelParam kLimBypassParam =
-    PlacedRow<kLimBypassParam>(Row<kLimiterBlock, 0>("LimiterBypass", Kind::Outputs, nullptr, FlagHeld, kDynSwitch));
-constinit const ChannelParam kLimThresholdParam = PlacedRow<kLimThresholdParam>(LimRow<1, kLimThresholdScale>("LimiterThreshold"));
-constinit const ChannelParam kLimReleaseParam = PlacedRow<kLimReleaseParam>(LimRow<2, kLimReleaseScale>("LimiterRelease"));
-constinit const ChannelParam kLimAttackParam = PlacedRow<kLimAttackParam>(LimRow<3, kLimAttackScale>("LimiterAttack"));
+constinit const ChannelParam kLimBypassParam = Row<kLimiterBlock>("LimiterBypass", Kind::Outputs, nullptr, FlagHeld, kDynSwitch);
+constinit const ChannelParam kLimThresholdParam = LimRow<1, kLimThresholdScale>("LimiterThreshold");
+constinit const ChannelParam kLimReleaseParam = LimRow<2, kLimReleaseScale>("LimiterRelease");
+constinit const ChannelParam kLimAttackParam = LimRow<3, kLimAttackScale>("LimiterAttack");
 
 namespace {
 
@@ -156,35 +154,5 @@ constinit const ParamBlock kNoiseGateBlock{"NoiseGate", kGateRows, GateFrame};
 constinit const ParamBlock kCompressorBlock{"Compressor", kCmpRows, CompressorFrame};
 constinit const ParamBlock kLimiterBlock{"Limiter", kLimRows, LimiterFrame};
 constinit const std::array<const ParamBlock*, 3> kDynamicsBlocks = {&kNoiseGateBlock, &kCompressorBlock, &kLimiterBlock};
-
-BlockValues BlockValuesAt(const Family& fam, const ParamBlock& b, ChannelId ch) {
-    BlockValues values{};
-    for (size_t i = 0; i < b.rows.size(); ++i) values[i] = b.rows[i]->held(fam, ch, b.rows[i]->value(fam, ch));
-    return values;
-}
-
-namespace {
-
-BlockValues HeldValues(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values) {
-    BlockValues held{};
-    for (size_t i = 0; i < b.rows.size(); ++i) held[i] = b.rows[i]->held(fam, ch, values[i]);
-    return held;
-}
-
-void StoreHeld(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& held) {
-    for (size_t i = 0; i < b.rows.size(); ++i) b.rows[i]->store(fam, ch, held[i]);
-}
-
-}  // namespace
-
-void StoreParamBlock(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values) {
-    if (HasParam(fam, *b.rows[0], ch)) StoreHeld(fam, b, ch, HeldValues(fam, b, ch, values));
-}
-
-SendResult SetParamBlock(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values) {
-    if (!HasParam(fam, *b.rows[0], ch)) return NothingSent();
-    const BlockValues held = HeldValues(fam, b, ch, values);
-    return SendThenStore(fam.S(), fam.Slot(), b.request(fam, ch, held), [&] { StoreHeld(fam, b, ch, held); });
-}
 
 }  // namespace sonvela

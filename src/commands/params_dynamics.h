@@ -34,38 +34,9 @@ extern const ChannelParam kCmpBypassParam, kCmpThresholdParam, kCmpRatioParam, k
     kCmpAttackParam, kCmpMakeUpParam;
 extern const ChannelParam kLimBypassParam, kLimThresholdParam, kLimReleaseParam, kLimAttackParam;
 
-// The most rows a block has.
-inline constexpr std::size_t kMaxBlockRows = 7;
-// A block's values in the order of its rows (the first rows.size() count).
-using BlockValues = std::array<ParamValue, kMaxBlockRows>;
-
-struct ParamBlock {
-    const char* name;
-    // Its switch first, then its values in the frame's order.
-    std::span<const ChannelParam* const> rows;
-    // The frame of channel ch carrying `values` (each held by its row).
-    Request (*request)(const Family& fam, ChannelId ch, const BlockValues& values);
-};
-
 extern const ParamBlock kNoiseGateBlock, kCompressorBlock, kLimiterBlock;
 extern const std::array<const ParamBlock*, 3> kDynamicsBlocks;
 
-// Channel ch's values of block b as the model holds them, each held by its row.
-BlockValues BlockValuesAt(const Family& fam, const ParamBlock& b, ChannelId ch);
-
-// The request of row I of block B: the block's frame with v in its place and the other values as
-// the model holds them.
-template <const ParamBlock& B, std::size_t I>
-Request BlockRowRequest(const Family& fam, ChannelId ch, ParamValue v) {
-    BlockValues values = BlockValuesAt(fam, B, ch);
-    values[I] = v;
-    return B.request(fam, ch, values);
-}
-// Channel ch takes `values` in the model, each held by its row; nothing is sent. Nothing for a
-// channel without the block.
-void StoreParamBlock(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values);
-// The block's one frame of `values` (each held) goes out; the model takes them all only when the
-// device took it. A channel without the block sends nothing. Reaches no window.
-SendResult SetParamBlock(const Family& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values);
+// A block is set as a whole by SetParamBlock and a row of it by SetParam (commands/params.h).
 
 }  // namespace sonvela

@@ -24,23 +24,6 @@ bool HasChoice(const FamilyLayout& L) { return !L.routingCells; }
 bool HasCells(const FamilyLayout& L) { return L.routingCells; }
 bool HasMixer(const FamilyLayout& L) { return L.inputMixer; }
 
-// Byte k of output ch's block.
-uint8_t& OutputByte(const Family& fam, ChannelId ch, int32_t k) {
-    return fam.At(fam.L.outBase, ch.Number() - fam.L.firstOutput, k);
-}
-// Mixer cell k of input ch, in the device data.
-uint8_t& MixerByte(const Family& fam, ChannelId ch, int32_t k) { return fam.DataAt(fam.L.mixerData + kRoutingCells * ch.Number() + k); }
-
-// Byte K of channel ch's line, in its place.
-template <uint8_t& (*Place)(const Family&, ChannelId, int32_t), int32_t K>
-ParamValue LineValue(const Family& fam, ChannelId ch) {
-    return Place(fam, ch, K);
-}
-template <uint8_t& (*Place)(const Family&, ChannelId, int32_t), int32_t K>
-void LineStore(const Family& fam, ChannelId ch, ParamValue v) {
-    Place(fam, ch, K) = Byte(v);
-}
-
 ParamValue ChoiceHeld(const Family&, ChannelId, ParamValue v) { return std::clamp<ParamValue>(v, 0, kLastRoutingItem); }
 ParamValue CellHeld(const Family&, ChannelId, ParamValue v) { return RoutingCellNormal(Byte(std::clamp<ParamValue>(v, 0, 255))); }
 
@@ -51,34 +34,34 @@ Request MixerFrame(const Family&, ChannelId ch, const BlockValues& v) { return r
 
 enum class Kind : uint8_t { Inputs, Outputs };
 
-// A routing row: linked by nothing, left alone by the channel copy.
+// A routing row of block B: linked by nothing, left alone by the channel copy.
+template <const ParamBlock& B>
 constexpr ChannelParam Row(const char* name, ModelPart part, Kind kind, bool (*inFamily)(const FamilyLayout&),
-                           ParamValue (*value)(const Family&, ChannelId), ParamValue (*held)(const Family&, ChannelId, ParamValue),
-                           Request (*request)(const Family&, ChannelId, ParamValue), void (*store)(const Family&, ChannelId, ParamValue)) {
+                           ParamValue (*held)(const Family&, ChannelId, ParamValue), ParamPlace place) {
     return {.name = name, .part = part, .link = ParamLink::None, .copied = false, .outputsOnly = kind == Kind::Outputs,
-            .scale = nullptr, .value = value, .held = held, .request = request, .store = store,
-            .inputsOnly = kind == Kind::Inputs, .inFamily = inFamily};
+            .scale = nullptr, .held = held, .inputsOnly = kind == Kind::Inputs, .inFamily = inFamily, .block = &B,
+            .place = place};
 }
-template <size_t K>
-constexpr ChannelParam CellRow(const char* name) {
-    return Row(name, ModelPart::ChannelPage, Kind::Outputs, HasCells, LineValue<OutputByte, K>, CellHeld,
-               BlockRowRequest<kRoutingCellBlock, K>, LineStore<OutputByte, K>);
+// Byte k of an output's block.
+constexpr ParamPlace OutputCell(int16_t k) { return {.shape = ParamShape::OutputByte, .table = &FamilyLayout::outBase, .plus = k}; }
+constexpr ChannelParam CellRow(const char* name, int16_t k) {
+    return Row<kRoutingCellBlock>(name, ModelPart::ChannelPage, Kind::Outputs, HasCells, CellHeld, OutputCell(k));
 }
-template <size_t K>
-constexpr ChannelParam MixerRow(const char* name) {
-    return Row(name, ModelPart::InputMixer, Kind::Inputs, HasMixer, LineValue<MixerByte, K>, CellHeld,
-               BlockRowRequest<kInputMixerBlock, K>, LineStore<MixerByte, K>);
+// Mixer cell k of input ch, in the device data: mixerData + 4 ch + k.
+constexpr ChannelParam MixerRow(const char* name, int16_t k) {
+    return Row<kInputMixerBlock>(
+        name, ModelPart::InputMixer, Kind::Inputs, HasMixer, CellHeld,
+        {.shape = ParamShape::DataByte, .byte = &FamilyLayout::mixerData, .plus = k, .stride = kRoutingCells});
 }
 
 }  // namespace
 
-constinit const ChannelParam kRoutingChoiceParam = Row("RoutingChoice", ModelPart::ChannelPage, Kind::Outputs, HasChoice,
-                                                       LineValue<OutputByte, 0>, ChoiceHeld, BlockRowRequest<kRoutingChoiceBlock, 0>,
-                                                       LineStore<OutputByte, 0>);
+constinit const ChannelParam kRoutingChoiceParam = Row<kRoutingChoiceBlock>(
+    "RoutingChoice", ModelPart::ChannelPage, Kind::Outputs, HasChoice, ChoiceHeld, OutputCell(0));
 constinit const std::array<ChannelParam, kRoutingCells> kRoutingCellParams = {
-    CellRow<0>("RoutingCell1"), CellRow<1>("RoutingCell2"), CellRow<2>("RoutingCell3"), CellRow<3>("RoutingCell4")};
+    CellRow("RoutingCell1", 0), CellRow("RoutingCell2", 1), CellRow("RoutingCell3", 2), CellRow("RoutingCell4", 3)};
 constinit const std::array<ChannelParam, kRoutingCells> kMixerCellParams = {
-    MixerRow<0>("MixerCell1"), MixerRow<1>("MixerCell2"), MixerRow<2>("MixerCell3"), MixerRow<3>("MixerCell4")};
+    MixerRow("MixerCell1", 0), MixerRow("MixerCell2", 1), MixerRow("MixerCell3", 2), MixerRow("MixerCell4", 3)};
 
 namespace {
 

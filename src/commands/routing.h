@@ -2,10 +2,10 @@
 // The routing as parameter rows (ChannelParam, commands/params.h): an output's routing (one choice
 // of source where the family's layout has no routingCells, else four level cells, one per input)
 // and the input mixer's cells in front of each input (the families with an inputMixer). A line of
-// cells is one request frame, so each is a block (ParamBlock, commands/params_dynamics.h) as the
-// dynamics are: a cell's request is its line with the value in its place and the line's other
-// cells as the model holds them, and StoreParam and SetParam serve them. No link moves them and a
-// channel copy leaves the destination's; an output's rows are on its channel page.
+// cells is one request frame, so each is a block (ParamBlock, commands/params.h) as the dynamics
+// are: a cell's request is its line with the value in its place and the line's other cells as the
+// model holds them, and StoreParam and SetParam serve them. No link moves them and a channel copy
+// leaves the destination's; an output's rows are on its channel page.
 //
 // A cell byte holds the on bit (128) and the level code (dB + 30); an off cell keeps its code, so
 // switching it on again restores its level.
@@ -16,7 +16,6 @@
 #include <string>
 
 #include "commands/params.h"
-#include "commands/params_dynamics.h"
 #include "link/transaction.h"
 #include "shell/slot.h"
 

@@ -43,7 +43,7 @@ void StripToggle_Click(EditorForm& f, const StripControl& strip, int16_t index) 
     const ChannelParam& p = *strip.row;
     const std::optional<ChannelId> ch = ChannelId::Of(index);
     if (!ch || !FamilyOf(s, f.Slot()).IsChannel(*ch)) return;
-    const ParamValue on = p.value(FamilyOf(s, f.Slot()), *ch) == 0 ? 1 : 0;
+    const ParamValue on = ValueOf(FamilyOf(s, f.Slot()), p, *ch) == 0 ? 1 : 0;
     if (ExchangeEnded(f, SendStripValue(s, f.Slot(), p, *ch, on))) {
         // The model kept the device's state: only the button goes back.
         TakeBackEdit([] {}, [&] { ShowStripParam(EditorFamilyOf(s, f.Slot()), p, *ch); });

@@ -69,7 +69,7 @@ void EachColumn(const ParamBlock& b, Each each) {
     }
 }
 
-ParamValue HeldValue(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) { return p.held(fam, ch, p.value(fam, ch)); }
+ParamValue HeldValue(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) { return p.held(fam, ch, ValueOf(fam, p, ch)); }
 
 // A bypassed block's frame is disabled; the switch's caption is orange while bypassed.
 void ShowSwitch(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {

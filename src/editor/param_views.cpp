@@ -38,7 +38,7 @@ namespace {
 
 void Show(const EditorFamily& fam, const ChannelParam& p, const StripFader& k, ChannelId ch) {
     const ByteScale& scale = *p.scale;
-    const auto b = static_cast<uint8_t>(p.value(fam, ch));
+    const auto b = static_cast<uint8_t>(ValueOf(fam, p, ch));
     const int32_t step = scale.step(b);
     const ValuePieces pieces = k.Pieces(fam.Ctl(), ch.Number());
     pieces.slider.SetValue(step);
@@ -48,14 +48,14 @@ void Show(const EditorFamily& fam, const ChannelParam& p, const StripFader& k, C
 
 // A greyed box that counts as on stays so.
 void Show(const EditorFamily& fam, const ChannelParam& p, const StripCheckBox& k, ChannelId ch) {
-    const auto flag = static_cast<int16_t>(p.value(fam, ch));
+    const auto flag = static_cast<int16_t>(ValueOf(fam, p, ch));
     ui::CheckBox& box = k.boxes(fam.Ctl())[ch.Number()];
     if (TickedBit(box.Value()) != flag) box.SetValue(flag);
     box.SetForeColor(StateColour(flag != 0));
 }
 
 void Show(const EditorFamily& fam, const ChannelParam& p, const StripToggle& k, ChannelId ch) {
-    const bool on = p.value(fam, ch) != 0;
+    const bool on = ValueOf(fam, p, ch) != 0;
     const ui::Image& picture = on ? k.on(fam.Ctl()) : k.off(fam.Ctl());
     ui::Image& button = k.buttons(fam.Ctl())[ch.Number()];
     button.SetPicture(picture.Picture());
@@ -63,7 +63,7 @@ void Show(const EditorFamily& fam, const ChannelParam& p, const StripToggle& k, 
 }
 
 void Show(const EditorFamily& fam, const ChannelParam& p, const StripUpDowns& k, ChannelId ch) {
-    const ParamValue v = p.value(fam, ch);
+    const ParamValue v = ValueOf(fam, p, ch);
     const int32_t whole = v >> 8;
     const int32_t fine = v & 0xFF;
     k.whole(fam.Ctl())[ch.Number()].SetValue(whole);
@@ -72,7 +72,7 @@ void Show(const EditorFamily& fam, const ChannelParam& p, const StripUpDowns& k,
 }
 
 void Show(const EditorFamily& fam, const ChannelParam& p, const StripOutputLists& k, ChannelId ch) {
-    k.lists(fam.Ctl())[fam.OutputIndex(ch)].SetListIndex(p.value(fam, ch));
+    k.lists(fam.Ctl())[fam.OutputIndex(ch)].SetListIndex(ValueOf(fam, p, ch));
 }
 
 // ---- What channel ch's control holds, one reading per kind.
@@ -85,7 +85,7 @@ ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripCheckB
     return TickedBit(k.boxes(fam.Ctl())[ch.Number()].Value());
 }
 ParamValue Given(const EditorFamily& fam, const ChannelParam& p, const StripToggle&, ChannelId ch) {
-    return p.value(fam, ch) == 0 ? 1 : 0;
+    return ValueOf(fam, p, ch) == 0 ? 1 : 0;
 }
 ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripUpDowns& k, ChannelId ch) {
     return DelayValue(k.whole(fam.Ctl())[ch.Number()].Value(), k.fine(fam.Ctl())[ch.Number()].Value());

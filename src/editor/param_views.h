@@ -8,8 +8,8 @@
 // row's control by its kind, and one show, one reading and one send per kind.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <tuple>
 #include <variant>
 
 #include "commands/gain.h"
@@ -69,10 +69,10 @@ struct StripControl {
     std::variant<StripFader, StripCheckBox, StripToggle, StripUpDowns, StripOutputLists> control;
 };
 
-// Each strip row's control, in the rows' order (kStripParams), every row once: the table's size is
-// checked as it builds, each row's one entry by a test. It is a constant in every file that reads
-// it: the compiler makes each fader's value family from its entry (editor/value_rows.cpp).
-inline constexpr std::array<StripControl, 5> kStripControls = {{
+// Each strip row's control, in the rows' order (kStripParams), every row once: checked as it builds.
+// It is a constant in every file that reads it: the compiler makes each fader's value family from
+// its entry (editor/value_rows.cpp).
+inline constexpr auto kStripControls = std::to_array<StripControl>({
     {&kDelayParam, StripUpDowns{[](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayAdjUpDown; },
                                 [](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayFineUpDown; },
                                 [](const EditorControls& c) -> CtlArray<ui::TextBox>& { return c.DelayTextBoxes; }}},
@@ -85,10 +85,15 @@ inline constexpr std::array<StripControl, 5> kStripControls = {{
     {&kMuteParam, StripToggle{[](const EditorControls& c) -> CtlArray<ui::Image>& { return c.ImgMute; },
                               [](const EditorControls& c) -> ui::Image& { return c.ImgMuteON; },
                               [](const EditorControls& c) -> ui::Image& { return c.ImgMuteOFF; }}},
-}};
-// A strip row without its control would be neither shown nor sent. That each row has exactly one
-// is a test's (kStripParams is no constant here).
-static_assert(kStripControls.size() == std::tuple_size_v<decltype(kStripParams)>, "every strip row has its control");
+});
+// A strip row without its control would be neither shown nor sent.
+constexpr bool EachStripRowHasItsControl() {
+    if (kStripControls.size() != kStripParams.size()) return false;
+    for (std::size_t i = 0; i < kStripParams.size(); ++i)
+        if (kStripControls[i].row != kStripParams[i]) return false;
+    return true;
+}
+static_assert(EachStripRowHasItsControl(), "every strip row has its control, in the rows' order");
 
 // Strip row p's entry in kStripControls; throws std::out_of_range for a row the table lacks.
 const StripControl& StripControlOf(const ChannelParam& p);

@@ -124,7 +124,7 @@ void ShowStripFader(Shared& s, SlotId slot, int16_t i) {
 template <const ChannelParam& Row>
 uint8_t HeldStripFader(Shared& s, SlotId slot, int16_t i) {
     const std::optional<ChannelId> ch = ChannelId::Of(i);
-    return ch ? static_cast<uint8_t>(Row.value(FamilyOf(s, slot), *ch)) : 0;
+    return ch ? static_cast<uint8_t>(ValueOf(FamilyOf(s, slot), Row, *ch)) : 0;
 }
 template <const ChannelParam& Row>
 std::string StripFaderText(const Shared& s, int16_t, uint8_t b) {
@@ -163,7 +163,7 @@ uint8_t HeldDynamics(Shared& s, SlotId slot, int16_t index) {
     const ChannelParam* row = DynamicsRowOf(V, index);
     const Family fam = FamilyOf(s, slot);
     const ChannelId ch = PageChannel(s, slot);
-    return row != nullptr ? static_cast<uint8_t>(row->held(fam, ch, row->value(fam, ch))) : 0;
+    return row != nullptr ? static_cast<uint8_t>(row->held(fam, ch, ValueOf(fam, *row, ch))) : 0;
 }
 template <const ValueFamily& V>
 std::string DynamicsText(const Shared& s, int16_t index, uint8_t b) {

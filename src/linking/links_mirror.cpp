@@ -18,7 +18,7 @@ namespace {
 SendResult LinkParamOf(const Family& fam, const ChannelParam* p, ChannelId ch) {
     if (!HasParam(fam, *p, ch) || p->link == ParamLink::None) return NothingSent();
     return EachLinkMember(fam.S(), fam.Slot(), ch, LinkKindOf(p->link), [&](ChannelId k) {
-        const SendResult r = SetParam(fam, *p, k, p->value(fam, ch));
+        const SendResult r = SetParam(fam, *p, k, ValueOf(fam, *p, ch));
         TellEditor(fam.S(), fam.Slot(), ChangeOf(*p, k));
         return r;
     });

@@ -18,7 +18,7 @@
 namespace sonvela {
 
 inline int32_t ModelValue(Shared& s, SlotId slot, const ChannelParam& p, int16_t ch) {
-    return p.value(FamilyOf(s, slot), Ch(ch));
+    return ValueOf(FamilyOf(s, slot), p, Ch(ch));
 }
 inline int16_t ModelValue(Shared& s, SlotId slot, const DeviceParam& p) { return DeviceValue(FamilyOf(s, slot), p); }
 inline void KeepValue(Shared& s, SlotId slot, const ChannelParam& p, int16_t ch, int32_t v) {

@@ -190,11 +190,11 @@ TEST_F(DynamicsRowSetter, ASwitchChangesItsOwnBitOrByteAlone) {
         SCOPED_TRACE(std::string(c.row->name) + " ch " + std::to_string(c.ch));
         Img().Dsp[static_cast<size_t>(c.at)] = c.before;
         if (c.row == &kNgBypassParam) {
-            EXPECT_EQ(c.row->value(Fam(), Ch(c.ch)), c.before != 0 ? 1 : 0);
+            EXPECT_EQ(ValueOf(Fam(), *c.row, Ch(c.ch)), c.before != 0 ? 1 : 0);
         }
         StoreParam(Fam(), *c.row, Ch(c.ch), c.given);
         EXPECT_EQ(Img().Dsp[static_cast<size_t>(c.at)], c.after);
-        EXPECT_EQ(c.row->value(Fam(), Ch(c.ch)), c.given != 0 ? 1 : 0);
+        EXPECT_EQ(ValueOf(Fam(), *c.row, Ch(c.ch)), c.given != 0 ? 1 : 0);
     }
 }
 

@@ -21,12 +21,11 @@ namespace {
 using testing_support::Bytes;
 using testing_support::Frame;
 
-extern const ChannelParam kEqOffRow;
-constinit const ChannelParam kEqOffRow = StripRow<kEqOffRow>(
-    {.name = "EqOff", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
-     .scale = nullptr, .held = [](const Family&, ChannelId, ParamValue v) -> ParamValue { return v != 0 ? 1 : 0; },
-     .code = CmdSetEqBypass,
-     .place = {.shape = ParamShape::ChannelBit, .byte = &FamilyLayout::eqBypassByte}});
+constexpr ChannelParam kEqOffRow{
+    .name = "EqOff", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
+    .scale = nullptr, .held = [](const Family&, ChannelId, ParamValue v) -> ParamValue { return v != 0 ? 1 : 0; },
+    .code = CmdSetEqBypass,
+    .place = {.shape = ParamShape::ChannelBit, .byte = &FamilyLayout::eqBypassByte}};
 
 class StripRowTest : public testing_support::SlotFixture {
 protected:
@@ -48,7 +47,7 @@ TEST_F(StripRowTest, ARowOfDataAloneIsKeptSentAndLinked) {
 
     StoreParam(fam, kEqOffRow, Ch(1), 7);
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 0b00010);
-    EXPECT_EQ(kEqOffRow.value(fam, Ch(1)), 1);
+    EXPECT_EQ(ValueOf(fam, kEqOffRow, Ch(1)), 1);
     EXPECT_TRUE(Sent().empty());
 
     EXPECT_TRUE(SetParam(fam, kEqOffRow, Ch(3), 1).Applied());
