@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,22 +33,22 @@ int32_t Whole(double x, int32_t none) {
     return static_cast<int32_t>(std::lround(std::clamp(x, -1e6, 1e6)));
 }
 
+// A channel's 16-bit big-endian mask at its entry of a position table.
+uint32_t MaskOf(const Family& fam, std::span<const int16_t> table, ChannelId ch) {
+    return fam.At(table, ch) * 256U + fam.At(table, ch, 1);
+}
+void PutMask(const Family& fam, std::span<const int16_t> table, ChannelId ch, uint32_t mask) {
+    const auto packed = PackLongBE(static_cast<int32_t>(mask));
+    fam.At(table, ch) = packed[2];
+    fam.At(table, ch, 1) = packed[3];
+}
+
 // EQ band: the band's number, its five image bytes (filter type, frequency high and low byte, Q
 // index, gain byte) and its bit in the channel's band-bypass mask (bit k = row k off).
 int16_t BandNumber(const Family& fam, ChannelId ch, int16_t row) {
     return static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, ch) + row);
 }
 int32_t BandByte(const Family& fam, ChannelId ch, int16_t row) { return Family::Entry(fam.L.eqBandOfs, BandNumber(fam, ch, row)); }
-EqBandValues BandAt(const Family& fam, ChannelId ch, int16_t row) { return EqBandAt(fam, BandNumber(fam, ch, row)); }
-
-uint32_t MaskOf(const Family& fam, ChannelId ch) {
-    return fam.At(fam.L.bandBypassOfs, ch) * 256U + fam.At(fam.L.bandBypassOfs, ch, 1);
-}
-void PutMask(const Family& fam, ChannelId ch, uint32_t mask) {
-    const auto packed = PackLongBE(static_cast<int32_t>(mask));
-    fam.At(fam.L.bandBypassOfs, ch) = packed[2];
-    fam.At(fam.L.bandBypassOfs, ch, 1) = packed[3];
-}
 
 int16_t EqCount(const Family& fam, ChannelId ch) {
     return fam.IsChannel(ch) ? static_cast<int16_t>(Family::Entry(fam.L.eqBandLast, ch) + 1) : int16_t{0};
@@ -59,7 +61,10 @@ Request EqRequest(const Family&, ChannelId ch, int16_t row, const BandValues& v)
                           EqBandBytesOf(static_cast<int16_t>(v[kBandTypeParam.at]), ControlValues(v)));
 }
 // A stored band leaves the channel's mask with its bands' bits only.
-void EqStored(const Family& fam, ChannelId ch, int16_t) { PutMask(fam, ch, MaskOf(fam, ch) & ((1U << EqCount(fam, ch)) - 1)); }
+void EqStored(const Family& fam, ChannelId ch, int16_t) {
+    const std::span<const int16_t> mask = fam.L.bandBypassOfs;
+    PutMask(fam, mask, ch, MaskOf(fam, mask, ch) & ((1U << EqCount(fam, ch)) - 1));
+}
 
 BandShape ShapeOf(const BandValues& v) {
     return ShapeOfBand(static_cast<int16_t>(kBandTypeParam.unit(v)), kBandGainParam.unit(v), kBandFreqParam.unit(v),
@@ -78,8 +83,6 @@ double Unit(const BandValues& v, const BandParam& p) { return static_cast<double
 // A byte of the image's range, for the texts of a byte scale.
 uint8_t ByteOf(ParamValue v) { return static_cast<uint8_t>(std::clamp<ParamValue>(v, 0, 0xFF)); }
 
-ParamValue TypeValue(const Family& fam, ChannelId ch, int16_t row) { return EqFilterType(fam.At(BandByte(fam, ch, row))); }
-void TypePut(const Family& fam, ChannelId ch, int16_t row, ParamValue v) { fam.At(BandByte(fam, ch, row)) = Byte(EqFilterType(v)); }
 double TypeUnit(const BandValues& v) { return Unit(v, kBandTypeParam); }
 ParamValue TypeHeld(const Family&, ChannelId, int16_t, ParamValue v) { return EqFilterType(v); }
 ParamValue TypeTyped(const Family&, ChannelId, int16_t, double x) { return EqFilterType(Whole(x, 0)); }
@@ -87,23 +90,10 @@ std::string TypeText(const Shared&, const BandValues& v) {
     return std::string(FilterTypeName[static_cast<size_t>(EqFilterType(v[kBandTypeParam.at]))]);
 }
 
-ParamValue BypassValue(const Family& fam, ChannelId ch, int16_t row) { return (MaskOf(fam, ch) >> row) & 1U; }
-void BypassPut(const Family& fam, ChannelId ch, int16_t row, ParamValue v) {
-    const uint32_t bit = 1U << row;
-    PutMask(fam, ch, v != 0 ? MaskOf(fam, ch) | bit : MaskOf(fam, ch) & ~bit);
-}
 double BypassUnit(const BandValues& v) { return Unit(v, kBandBypassParam); }
 ParamValue FlagHeld(const Family&, ChannelId, int16_t, ParamValue v) { return v != 0 ? 1 : 0; }
 ParamValue FlagTyped(const Family&, ChannelId, int16_t, double x) { return std::isnan(x) || x == 0 ? 0 : 1; }
 
-// A 16-bit big-endian frequency at image byte `at`.
-void PutHz(const Family& fam, int32_t at, ParamValue hz) {
-    fam.At(at) = Byte(hz >> 8);
-    fam.At(at + 1) = Byte(hz & 0xFF);
-}
-
-ParamValue FreqValue(const Family& fam, ChannelId ch, int16_t row) { return BandAt(fam, ch, row).hz; }
-void FreqPut(const Family& fam, ChannelId ch, int16_t row, ParamValue v) { PutHz(fam, BandByte(fam, ch, row) + 1, EqClampHz(v)); }
 double FreqUnit(const BandValues& v) { return Unit(v, kBandFreqParam); }
 ParamValue FreqHeld(const Family&, ChannelId, int16_t, ParamValue v) { return EqClampHz(v); }
 ParamValue FreqTyped(const Family&, ChannelId, int16_t, double x) { return std::isnan(x) ? kEqMinHz : EqClampHz(x); }
@@ -115,16 +105,12 @@ std::optional<ParamValue> FreqOfText(const Family& fam, ChannelId ch, int16_t ro
     return FreqTyped(fam, ch, row, hz);
 }
 
-ParamValue QValue(const Family& fam, ChannelId ch, int16_t row) { return BandAt(fam, ch, row).q; }
-void QPut(const Family& fam, ChannelId ch, int16_t row, ParamValue v) {
-    fam.At(BandByte(fam, ch, row) + 3) = Byte(std::clamp<ParamValue>(v, 0, kLastQIndex));
-}
 double QUnit(const BandValues& v) { return EqQValue(static_cast<int16_t>(v[kBandTypeParam.at]), v[kBandQParam.at]); }
 ParamValue QHeld(const Family&, ChannelId, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kLastQIndex); }
 // The Q numbers shown depend on the band's filter type: the bell's table, the notch's q + 4, the
 // others' 0.1 .. 5.1.
 ParamValue QTyped(const Family& fam, ChannelId ch, int16_t row, double x) {
-    const ParamValue type = TypeValue(fam, ch, row);
+    const ParamValue type = BandValueOf(fam, kBandTypeParam, ch, row);
     return NearestQIndex(x, static_cast<int16_t>(type == 0 ? 0 : type == 5 ? 2 : 1));
 }
 std::string QText(const Shared& s, const BandValues& v) {
@@ -137,10 +123,6 @@ std::optional<ParamValue> QOfText(const Family& fam, ChannelId ch, int16_t row, 
     return QTyped(fam, ch, row, q);
 }
 
-ParamValue GainValue(const Family& fam, ChannelId ch, int16_t row) { return BandAt(fam, ch, row).gain; }
-void GainPut(const Family& fam, ChannelId ch, int16_t row, ParamValue v) {
-    fam.At(BandByte(fam, ch, row) + 4) = Byte(std::clamp<ParamValue>(v, 0, kEqGainLast));
-}
 // The gain the band applies: 0 dB while it is off.
 double GainUnit(const BandValues& v) { return v[kBandBypassParam.at] != 0 ? 0.0 : EqGainDb(Byte(v[kBandGainParam.at])); }
 ParamValue GainHeld(const Family&, ChannelId, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kEqGainLast); }
@@ -167,11 +149,6 @@ void XoverRecalcKept(const Family& fam, ChannelId ch, int16_t k) {
     CalcXoverRespIn(fam.S(), fam.Slot(), fam.L.curves, XoverFilter(fam.L, ch, k), XoverShapeAt(fam, ch, k));
 }
 
-ParamValue XoverFreqValue(const Family& fam, ChannelId ch, int16_t k) {
-    const int32_t o = XoverAt(fam, ch, k);
-    return fam.At(o) * 256 + fam.At(o + 1);
-}
-void XoverFreqPut(const Family& fam, ChannelId ch, int16_t k, ParamValue v) { PutHz(fam, XoverAt(fam, ch, k), XoverHzValue(v)); }
 double XoverFreqUnit(const BandValues& v) { return Unit(v, kXoverFreqParam); }
 ParamValue XoverFreqHeld(const Family&, ChannelId, int16_t, ParamValue v) { return XoverHzValue(v); }
 ParamValue XoverFreqTyped(const Family&, ChannelId, int16_t, double x) { return XoverHzValue(x); }
@@ -181,15 +158,11 @@ std::optional<ParamValue> XoverFreqOfText(const Family& fam, ChannelId ch, int16
     return XoverFreqTyped(fam, ch, k, XoverHz(std::string(text)));
 }
 
-ParamValue SlopeValue(const Family& fam, ChannelId ch, int16_t k) { return fam.At(XoverAt(fam, ch, k) + 2); }
-void SlopePut(const Family& fam, ChannelId ch, int16_t k, ParamValue v) {
-    fam.At(XoverAt(fam, ch, k) + 2) = Byte(std::clamp<ParamValue>(v, 0, kLastSlopeCode));
-}
 double SlopeUnit(const BandValues& v) { return Unit(v, kXoverSlopeParam); }
 ParamValue SlopeHeld(const Family&, ChannelId, int16_t, ParamValue v) { return std::clamp<ParamValue>(v, 0, kLastSlopeCode); }
 // A list item: the last stands for the steeper code the image holds.
 ParamValue SlopeTyped(const Family& fam, ChannelId ch, int16_t k, double x) {
-    return XoverSlopeCode(Whole(x, 0), Byte(SlopeValue(fam, ch, k)));
+    return XoverSlopeCode(Whole(x, 0), Byte(BandValueOf(fam, kXoverSlopeParam, ch, k)));
 }
 // The list's items, index = slope code; a steeper code shows as the last.
 constexpr std::array<const char*, kLastSlopeItem + 1> kSlopeItems = {
@@ -206,33 +179,79 @@ const std::array<const BandParam*, 2> kXoverRows = {&kXoverFreqParam, &kXoverSlo
 }  // namespace
 
 const BandFrame kEqBandFrame{.name = "EqBand", .link = ParamLink::ChannelGroup, .rows = kEqBandRows, .count = EqCount,
-                             .request = EqRequest, .stored = EqStored, .recalc = EqRecalc, .recalcKept = EqRecalcKept};
+                             .first = BandByte, .readsHeld = true, .request = EqRequest, .stored = EqStored,
+                             .recalc = EqRecalc, .recalcKept = EqRecalcKept};
 const BandFrame kXoverFrame{.name = "Xover", .link = ParamLink::OutputGroup, .rows = kXoverRows, .count = XoverCount,
-                            .request = XoverRequest, .stored = nullptr, .recalc = XoverRecalc, .recalcKept = XoverRecalcKept};
+                            .first = XoverAt, .readsHeld = false, .request = XoverRequest, .stored = nullptr,
+                            .recalc = XoverRecalc, .recalcKept = XoverRecalcKept};
 
-const BandParam kBandTypeParam{.name = "EqType", .frame = &kEqBandFrame, .at = 0, .scale = nullptr, .value = TypeValue,
-                               .put = TypePut, .unit = TypeUnit, .held = TypeHeld, .typed = TypeTyped,
-                               .text = TypeText, .ofText = nullptr};
-const BandParam kBandBypassParam{.name = "EqBandBypass", .frame = &kEqBandFrame, .at = 1, .scale = nullptr, .value = BypassValue,
-                                 .put = BypassPut, .unit = BypassUnit, .held = FlagHeld, .typed = FlagTyped,
-                                 .text = nullptr, .ofText = nullptr};
-const BandParam kBandFreqParam{.name = "EqFreq", .frame = &kEqBandFrame, .at = 2, .scale = nullptr, .value = FreqValue,
-                               .put = FreqPut, .unit = FreqUnit, .held = FreqHeld, .typed = FreqTyped,
-                               .text = FreqText, .ofText = FreqOfText};
-const BandParam kBandQParam{.name = "EqQ", .frame = &kEqBandFrame, .at = 3, .scale = nullptr, .value = QValue,
-                            .put = QPut, .unit = QUnit, .held = QHeld, .typed = QTyped,
+const BandParam kBandTypeParam{.name = "EqType", .frame = &kEqBandFrame, .at = 0, .scale = nullptr,
+                               .place = {.shape = BandBytes::Byte, .plus = 0}, .unit = TypeUnit, .held = TypeHeld,
+                               .typed = TypeTyped, .text = TypeText, .ofText = nullptr};
+const BandParam kBandBypassParam{.name = "EqBandBypass", .frame = &kEqBandFrame, .at = 1, .scale = nullptr,
+                                 .place = {.shape = BandBytes::MaskBit, .mask = &FamilyLayout::bandBypassOfs},
+                                 .unit = BypassUnit, .held = FlagHeld, .typed = FlagTyped, .text = nullptr, .ofText = nullptr};
+const BandParam kBandFreqParam{.name = "EqFreq", .frame = &kEqBandFrame, .at = 2, .scale = nullptr,
+                               .place = {.shape = BandBytes::Word, .plus = 1}, .unit = FreqUnit, .held = FreqHeld,
+                               .typed = FreqTyped, .text = FreqText, .ofText = FreqOfText};
+const BandParam kBandQParam{.name = "EqQ", .frame = &kEqBandFrame, .at = 3, .scale = nullptr,
+                            .place = {.shape = BandBytes::Byte, .plus = 3}, .unit = QUnit, .held = QHeld, .typed = QTyped,
                             .text = QText, .ofText = QOfText};
-const BandParam kBandGainParam{.name = "EqGain", .frame = &kEqBandFrame, .at = 4, .scale = &kEqGainScale, .value = GainValue,
-                               .put = GainPut, .unit = GainUnit, .held = GainHeld, .typed = GainTyped,
-                               .text = GainText, .ofText = nullptr};
-const BandParam kXoverFreqParam{.name = "XoverFreq", .frame = &kXoverFrame, .at = 0, .scale = nullptr, .value = XoverFreqValue,
-                                .put = XoverFreqPut, .unit = XoverFreqUnit, .held = XoverFreqHeld, .typed = XoverFreqTyped,
-                                .text = XoverFreqText, .ofText = XoverFreqOfText};
-const BandParam kXoverSlopeParam{.name = "XoverSlope", .frame = &kXoverFrame, .at = 1, .scale = nullptr, .value = SlopeValue,
-                                 .put = SlopePut, .unit = SlopeUnit, .held = SlopeHeld, .typed = SlopeTyped,
-                                 .text = SlopeText, .ofText = nullptr};
+const BandParam kBandGainParam{.name = "EqGain", .frame = &kEqBandFrame, .at = 4, .scale = &kEqGainScale,
+                               .place = {.shape = BandBytes::Byte, .plus = 4}, .unit = GainUnit, .held = GainHeld,
+                               .typed = GainTyped, .text = GainText, .ofText = nullptr};
+const BandParam kXoverFreqParam{.name = "XoverFreq", .frame = &kXoverFrame, .at = 0, .scale = nullptr,
+                                .place = {.shape = BandBytes::Word, .plus = 0}, .unit = XoverFreqUnit, .held = XoverFreqHeld,
+                                .typed = XoverFreqTyped, .text = XoverFreqText, .ofText = XoverFreqOfText};
+const BandParam kXoverSlopeParam{.name = "XoverSlope", .frame = &kXoverFrame, .at = 1, .scale = nullptr,
+                                 .place = {.shape = BandBytes::Byte, .plus = 2}, .unit = SlopeUnit, .held = SlopeHeld,
+                                 .typed = SlopeTyped, .text = SlopeText, .ofText = nullptr};
 
 const std::array<const BandFrame*, 2> kBandFrames = {&kEqBandFrame, &kXoverFrame};
+
+namespace {
+
+// The raw value at row p's place in band `row` of channel ch.
+ParamValue ReadPlace(const Family& fam, const BandParam& p, ChannelId ch, int16_t row) {
+    const BandPlace& at = p.place;
+    switch (at.shape) {
+    case BandBytes::Byte: return fam.At(p.frame->first(fam, ch, row) + at.plus);
+    case BandBytes::Word: {
+        const int32_t o = p.frame->first(fam, ch, row) + at.plus;
+        return fam.At(o) * 256 + fam.At(o + 1);
+    }
+    case BandBytes::MaskBit: return static_cast<ParamValue>((MaskOf(fam, fam.L.*at.mask, ch) >> row) & 1U);
+    }
+    throw std::logic_error("a band row's place of no shape");
+}
+
+}  // namespace
+
+ParamValue BandValueOf(const Family& fam, const BandParam& p, ChannelId ch, int16_t row) {
+    const ParamValue v = ReadPlace(fam, p, ch, row);
+    return p.frame->readsHeld ? p.held(fam, ch, row, v) : v;
+}
+
+void PutBandValue(const Family& fam, const BandParam& p, ChannelId ch, int16_t row, ParamValue v) {
+    const BandPlace& at = p.place;
+    const ParamValue held = p.held(fam, ch, row, v);
+    switch (at.shape) {
+    case BandBytes::Byte: fam.At(p.frame->first(fam, ch, row) + at.plus) = Byte(held); return;
+    case BandBytes::Word: {
+        const int32_t o = p.frame->first(fam, ch, row) + at.plus;
+        fam.At(o) = Byte(held >> 8);
+        fam.At(o + 1) = Byte(held & 0xFF);
+        return;
+    }
+    case BandBytes::MaskBit: {
+        const std::span<const int16_t> mask = fam.L.*at.mask;
+        const uint32_t bit = 1U << row;
+        PutMask(fam, mask, ch, held != 0 ? MaskOf(fam, mask, ch) | bit : MaskOf(fam, mask, ch) & ~bit);
+        return;
+    }
+    }
+    throw std::logic_error("a band row's place of no shape");
+}
 
 int16_t BandCount(const Family& fam, const BandFrame& f, ChannelId ch) { return f.count(fam, ch); }
 
@@ -240,13 +259,13 @@ bool HasBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) {
 
 BandValues BandValuesAt(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) {
     BandValues v{};
-    for (const BandParam* p : f.rows) v[p->at] = p->held(fam, ch, row, p->value(fam, ch, row));
+    for (const BandParam* p : f.rows) v[p->at] = p->held(fam, ch, row, BandValueOf(fam, *p, ch, row));
     return v;
 }
 
 BandValues BandImageValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) {
     BandValues v{};
-    for (const BandParam* p : f.rows) v[p->at] = p->value(fam, ch, row);
+    for (const BandParam* p : f.rows) v[p->at] = BandValueOf(fam, *p, ch, row);
     return v;
 }
 
@@ -276,7 +295,7 @@ BandValues Held(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row
 void StoreBandValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row, const BandValues& v) {
     if (!HasBand(fam, f, ch, row)) return;
     const BandValues held = Held(fam, f, ch, row, v);
-    for (const BandParam* p : f.rows) p->put(fam, ch, row, held[p->at]);
+    for (const BandParam* p : f.rows) PutBandValue(fam, *p, ch, row, held[p->at]);
     if (f.stored != nullptr) f.stored(fam, ch, row);
 }
 
@@ -289,7 +308,7 @@ SendResult SetBandValues(const Family& fam, const BandFrame& f, ChannelId ch, in
 void CopyBand(const Family& fam, const BandFrame& f, ChannelId from, ChannelId to, int16_t row) {
     if (!HasBand(fam, f, from, row) || !HasBand(fam, f, to, row)) return;
     const BandValues v = BandValuesAt(fam, f, from, row);
-    for (const BandParam* p : f.rows) p->put(fam, to, row, v[p->at]);
+    for (const BandParam* p : f.rows) PutBandValue(fam, *p, to, row, v[p->at]);
 }
 
 SendResult SetBandParam(const Family& fam, const BandParam& p, ChannelId ch, int16_t row, ParamValue v) {

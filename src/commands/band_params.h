@@ -6,11 +6,13 @@
 //
 // One request frame carries every value of a band (CmdSetEqBand: filter type, on/off state,
 // frequency, Q and gain; CmdSetXover: frequency and slope code), so the rows of a band share its
-// BandFrame: which bands a channel has, the request of all the band's values, the band's curve and
-// its link group. A row holds its value's place in the image (read and written: the image is the
-// value's one home), its value in its unit (what the curves and the editors' readouts take), how a
-// value is held to its limits, what a typed number (or list item) snaps to, the text its control
-// shows and the value of a typed text, and its byte scale where it has one. A band's store and copy are each one loop over its rows, and its curve takes their units.
+// BandFrame: which bands a channel has, where a band's bytes begin, the request of all the band's
+// values, the band's curve and its link group. A row holds its value's place among the band's bytes
+// (read and written there by its shape: the image is the value's one home), its value in its unit
+// (what the curves and the editors' readouts take), how a value is held to its limits, what a typed
+// number (or list item) snaps to, the text its control shows and the value of a typed text, and its
+// byte scale where it has one. A band's store and copy are each one loop over its rows, and its
+// curve takes their units.
 // The setter of a row and of a band, the links of a band (LinkBand, linking/links_copy.cpp), the
 // channel copy's bands and the editors' shows of a band (editor/band_views.cpp) are each one body
 // over these rows; SetEqBand and SetXover call it.
@@ -52,6 +54,11 @@ struct BandFrame {
     std::span<const BandParam* const> rows;
     // How many bands of the frame channel ch has (rows 0 .. count - 1); 0 for a channel without.
     int16_t (*count)(const Family& fam, ChannelId ch);
+    // The image position of the first byte of band `row` of channel ch.
+    int32_t (*first)(const Family& fam, ChannelId ch, int16_t row);
+    // A value reads as its row holds it (an EQ band's bytes, clamped); else as the image holds it (a
+    // crossover frequency outside 20..20000 Hz shows as it is).
+    bool readsHeld;
     // The one request of held values v for band `row` of channel ch.
     Request (*request)(const Family& fam, ChannelId ch, int16_t row, const BandValues& v);
     // What a store of the band keeps beside its rows' bytes; nullptr for nothing.
@@ -63,16 +70,27 @@ struct BandFrame {
     void (*recalcKept)(const Family& fam, ChannelId ch, int16_t row);
 };
 
+// How a band value sits in the image.
+enum class BandBytes : uint8_t {
+    Byte,     // one byte at `plus` from the band's first
+    Word,     // two bytes from `plus`, big-endian (a frequency in whole Hz)
+    MaskBit,  // bit `row` of the channel's 16-bit big-endian mask at its entry of `mask` (an EQ
+              // band's on/off state, 1 off)
+};
+struct BandPlace {
+    BandBytes shape;
+    int16_t plus = 0;
+    std::span<const int16_t> FamilyLayout::*mask = nullptr;
+};
+
 struct BandParam {
     const char* name;
     const BandFrame* frame;
     std::size_t at;  // its place in BandValues and in the frame's rows
     // The byte scale a typed entry and a slider use; nullptr where the value is not such a byte.
     const ByteScale* scale;
-    // The value of band `row` of channel ch in the model: its image byte(s), the one home.
-    ParamValue (*value)(const Family& fam, ChannelId ch, int16_t row);
-    // Held value v into the image byte(s) of band `row` of channel ch.
-    void (*put)(const Family& fam, ChannelId ch, int16_t row, ParamValue v);
+    // Where its value sits: its image byte(s), the one home.
+    BandPlace place;
     // The value in its unit, from the band's held values: Hz, dB (0 while the band is off), the Q
     // number (on the band's filter type), the filter type's index, 1 off, the slope code.
     double (*unit)(const BandValues& v);
@@ -100,6 +118,11 @@ extern const std::array<const BandFrame*, 2> kBandFrames;
 // The EQ gain scale: byte b = 0..60 for -15..+15 dB in 0.5 dB steps, slider step 61 - b; a typed
 // gain snaps to the nearest half dB (a tie to the lower), the ends holding the rest.
 inline constexpr ByteScale kEqGainScale{kEqGainLast, EqGainDb, EqGainText, EqGainStep, EqGainByte, SnapToScale<kEqGainLast, EqGainDb>};
+
+// Row p's value of band `row` of channel ch in the model, read at its place (held where the frame
+// reads so); and held value v written there.
+ParamValue BandValueOf(const Family& fam, const BandParam& p, ChannelId ch, int16_t row);
+void PutBandValue(const Family& fam, const BandParam& p, ChannelId ch, int16_t row, ParamValue v);
 
 // Channel ch's bands of frame f, and whether it has band `row`.
 int16_t BandCount(const Family& fam, const BandFrame& f, ChannelId ch);

@@ -1,5 +1,6 @@
 #include "commands/channel_page.h"
 
+#include "commands/band_params.h"
 #include "commands/eq_band.h"
 #include "commands/family.h"
 #include "commands/output_senders.h"
@@ -75,9 +76,10 @@ private:
 
     // Crossover filter k: the frequency within its range, a slope code past 12 the list's last item.
     SendResult Xover(int16_t k) {
-        const int32_t x = Family::Entry(fam_.L.xoverOfs, XoverFilter(fam_.L, ch_, k));
-        const double hz = XoverHzOf(fam_.At(x) * 256 + fam_.At(x + 1));
-        const uint8_t slope = XoverSlopeCode(fam_.At(x + 2), fam_.At(x + 2));
+        const BandValues v = BandImageValues(fam_, kXoverFrame, ch_, k);
+        const double hz = XoverHzOf(v[kXoverFreqParam.at]);
+        const auto code = static_cast<uint8_t>(v[kXoverSlopeParam.at]);
+        const uint8_t slope = XoverSlopeCode(code, code);
         return Put([&] { StoreXover(s_, slot_, ch_, k, hz, slope); }, [&] { return SetXover(s_, slot_, ch_, k, hz, slope); });
     }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "commands/band_params.h"
@@ -54,9 +55,11 @@ std::array<uint8_t, 5> EqBandBytesOf(int16_t type, const EqBandValues& v) {
 }
 
 EqBandValues EqBandAt(const Family& fam, int16_t band) {
-    const int32_t o = Family::Entry(fam.L.eqBandOfs, band);
-    return {EqClampHz(fam.At(o + 1) * 256 + fam.At(o + 2)), std::min(fam.At(o + 3), kLastQIndex),
-            static_cast<uint8_t>(std::min<int32_t>(fam.At(o + 4), kEqGainLast))};
+    ChannelId ch = kAllChannels[0];
+    int16_t row = 0;
+    if (!EqBandRow(fam.L, band, ch, row)) throw std::out_of_range("an EQ band the layout lacks");
+    const BandValues v = BandValuesAt(fam, kEqBandFrame, ch, row);
+    return {v[kBandFreqParam.at], static_cast<uint8_t>(v[kBandQParam.at]), static_cast<uint8_t>(v[kBandGainParam.at])};
 }
 
 namespace {

@@ -61,7 +61,8 @@ struct EqBandValues {
     uint8_t q;
     uint8_t gain;
 };
-// The band as the image holds it, clamped.
+// The band as the image holds it, clamped (through its rows); throws std::out_of_range for a band
+// number no channel of the layout has.
 EqBandValues EqBandAt(const Family& fam, int16_t band);
 // The band's five image bytes, of filter type `type` (0..5), each value held to its range.
 std::array<uint8_t, 5> EqBandBytesOf(int16_t type, const EqBandValues& v);

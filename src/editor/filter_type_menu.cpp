@@ -35,10 +35,8 @@ void ShapeEqFilter_Click(Shared& s, ui::Form& editor, int16_t index) {
     const EditorControls& c = window->Ctl();
     try {
         ui::TextBox& freqBox = c.TxtEqFreq[row];
-        if (!kBandFreqParam.ofText(fam, ch, sel, freqBox.Text())) {
-            const int32_t ofs = Family::Entry(fam.L.eqBandOfs, band);
-            freqBox.SetText(BandText(s, kBandFreqParam, {}, fam.At(ofs + 1) * 256 + fam.At(ofs + 2)));
-        }
+        if (!kBandFreqParam.ofText(fam, ch, sel, freqBox.Text()))
+            freqBox.SetText(BandText(s, kBandFreqParam, {}, BandValueOf(fam, kBandFreqParam, ch, sel)));
         if (EqTypeOf(s, slot, band) == index) return;
     } catch (const std::out_of_range&) {
         return;  // a window without these rows

@@ -60,7 +60,7 @@ SendResult LinkEqFlatOf(const Family& fam, ChannelId edited) {
     return EachLinkMember(fam.S(), fam.Slot(), edited, LinkKind::Any, [&](ChannelId t) {
         SendResult r = NothingSent();
         for (int16_t k = 0; k < BandCount(fam, kEqBandFrame, t); ++k) {
-            r = SetBandParam(fam, kBandGainParam, t, k, kBandGainParam.value(fam, edited, k));
+            r = SetBandParam(fam, kBandGainParam, t, k, BandValueOf(fam, kBandGainParam, edited, k));
             if (r.Failed()) return r;
         }
         return r;

@@ -134,11 +134,11 @@ TEST_F(BandRowsOnASlot, EachRowReadsAndWritesOnlyItsOwnBytes) {
         const bool xover = c.row->frame == &kXoverFrame;
         const int16_t ch = xover ? 3 : 0;
         const int16_t row = xover ? 0 : 3;
-        c.row->put(Fam(), Ch(ch), row, c.put);
+        PutBandValue(Fam(), *c.row, Ch(ch), row, c.put);
         ImageStdRec expected{};
         for (const auto& [at, byte] : c.bytes) expected.Dsp[static_cast<size_t>(at)] = byte;
         EXPECT_EQ(s_.Slot(kSlot).ParamImageStd.Dsp, expected.Dsp);
-        EXPECT_EQ(c.row->value(Fam(), Ch(ch), row), c.read);
+        EXPECT_EQ(BandValueOf(Fam(), *c.row, Ch(ch), row), c.read);
     }
 }
 

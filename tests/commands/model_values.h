@@ -83,7 +83,7 @@ inline void KeepEqBand(Shared& s, SlotId slot, int16_t band, int16_t type, int32
 inline int16_t XoverChannel(const Family& fam, int16_t filter) { return static_cast<int16_t>(fam.L.firstOutput + filter / 2); }
 inline int32_t XoverValue(Shared& s, SlotId slot, const BandParam& p, int16_t filter) {
     const Family fam = FamilyOf(s, slot);
-    return p.value(fam, Ch(XoverChannel(fam, filter)), static_cast<int16_t>(filter % 2));
+    return BandValueOf(fam, p, Ch(XoverChannel(fam, filter)), static_cast<int16_t>(filter % 2));
 }
 inline void KeepXover(Shared& s, SlotId slot, const BandParam& p, int16_t filter, int32_t v) {
     const Family fam = FamilyOf(s, slot);
