@@ -120,7 +120,7 @@ extern const std::array<const BandFrame*, 2> kBandFrames;
 inline constexpr ByteScale kEqGainScale{kEqGainLast, EqGainDb, EqGainText, EqGainStep, EqGainByte, SnapToScale<kEqGainLast, EqGainDb>};
 
 // Row p's value of band `row` of channel ch in the model, read at its place (held where the frame
-// reads so); and held value v written there.
+// reads so); and v, held, written there.
 ParamValue BandValueOf(const Family& fam, const BandParam& p, ChannelId ch, int16_t row);
 void PutBandValue(const Family& fam, const BandParam& p, ChannelId ch, int16_t row, ParamValue v);
 

@@ -1,7 +1,8 @@
 #pragma once
-// The slot's model after its image was replaced (a read, a preset, a recall): every byte held to its
-// range, so that the image holds what an editor shows, and the curves computed from it. Nothing is
-// sent and no window is reached; one body for both families.
+// The slot's model after its image was replaced (a read, a preset, a recall): the bytes below held to
+// their ranges, so that the image holds what an editor shows, and the curves computed from it (the
+// dynamics and an output's routing are read held, and held where a channel page keeps them,
+// KeepChannelPage). Nothing is sent and no window is reached; one body for both families.
 
 namespace sonvela {
 

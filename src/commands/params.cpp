@@ -127,6 +127,8 @@ constexpr ShapeBodies kDataByte{
 };
 
 const ShapeBodies& BodiesOf(const ChannelParam& row) {
+    // A row that names no place would read through a null member pointer.
+    if (row.place.table == nullptr && row.place.byte == nullptr) throw std::logic_error("a row without a place");
     switch (row.place.shape) {
     case ParamShape::ChannelByte: return kChannelByte;
     case ParamShape::DelayBytes: return kDelayBytes;
@@ -181,16 +183,19 @@ Request RequestOf(const Family& fam, const ChannelParam& p, ChannelId ch, ParamV
     return p.frame == ParamFrame::Device ? req::DeviceValue(p.code, tail.Span()) : req::ChannelValue(p.code, Ch(ch), tail.Span());
 }
 
-constinit const ChannelParam kDelayParam{.name = "Delay", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
-     .scale = nullptr, .held = DelayHeld, .code = CmdSetDelay,
-     .place = {.shape = ParamShape::DelayBytes, .table = &FamilyLayout::delayOfs}};
-constinit const ChannelParam kGainParam{.name = "Gain", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
-     .scale = &kGainScale, .held = GainHeld, .code = CmdSetGain,
-     .place = {.shape = ParamShape::ChannelByte, .table = &FamilyLayout::gainOfs}};
+constinit const ChannelParam kDelayParam{
+    .name = "Delay", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
+    .scale = nullptr, .held = DelayHeld, .code = CmdSetDelay,
+    .place = {.shape = ParamShape::DelayBytes, .table = &FamilyLayout::delayOfs}};
+constinit const ChannelParam kGainParam{
+    .name = "Gain", .part = ModelPart::StripParam, .link = ParamLink::ChannelGroup, .copied = true, .outputsOnly = false,
+    .scale = &kGainScale, .held = GainHeld, .code = CmdSetGain,
+    .place = {.shape = ParamShape::ChannelByte, .table = &FamilyLayout::gainOfs}};
 constinit const ChannelParam kPolarityParam = FlagRow("Polarity", CmdSetPolarity, &FamilyLayout::polarityByte);
-constinit const ChannelParam kSpeakerDriveParam{.name = "SpeakerDrive", .part = ModelPart::StripParam, .link = ParamLink::OutputGroup, .copied = true, .outputsOnly = true,
-     .scale = nullptr, .held = DriveHeld, .code = CmdSetSpeakerDrive,
-     .frame = ParamFrame::Device, .place = {.shape = ParamShape::DriveField, .byte = &FamilyLayout::voltageByte}};
+constinit const ChannelParam kSpeakerDriveParam{
+    .name = "SpeakerDrive", .part = ModelPart::StripParam, .link = ParamLink::OutputGroup, .copied = true, .outputsOnly = true,
+    .scale = nullptr, .held = DriveHeld, .code = CmdSetSpeakerDrive,
+    .frame = ParamFrame::Device, .place = {.shape = ParamShape::DriveField, .byte = &FamilyLayout::voltageByte}};
 constinit const ChannelParam kMuteParam = FlagRow("Mute", CmdSetMute, &FamilyLayout::muteByte);
 
 ModelChange ChangeOf(const ChannelParam& p, ChannelId ch) {
