@@ -1,9 +1,13 @@
 #include "commands/device_wide.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "commands/family.h"
 #include "commands/sender_support.h"
+#include "link/commands.h"
+#include "link/requests.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
@@ -35,12 +39,6 @@ int16_t ByteOfAny(int32_t v) { return static_cast<int16_t>(v & 0xFF); }
 template <int16_t (*held)(int32_t)>
 int16_t Held(const FamilyLayout&, int32_t v) {
     return held(v);
-}
-
-// A row whose byte goes out in a request of its own.
-template <Request (*request)(uint8_t)>
-std::vector<Request> Alone(const Family&, uint8_t v) {
-    return {request(v)};
 }
 
 // The trigger frame with v in the place of `field`, the other two as the model holds them.
@@ -85,17 +83,20 @@ uint8_t ChannelLinkByte(const FamilyLayout& L, int16_t inputsLinked, uint8_t mem
     return bits;
 }
 
-const DeviceParam kLedModeParam{"LedMode", ByteIn::Data, &FamilyLayout::ledModeData, Held<LedModeOf>, Alone<req::SetLedMode>};
-const DeviceParam kSleepModeParam{"SleepMode", ByteIn::Data, &FamilyLayout::sleepData, Held<SwitchOf>, Alone<req::SetSleepMode>};
-const DeviceParam kStandbyParam{"Standby", ByteIn::Data, &FamilyLayout::standbyData, Held<StandbyOf>, Alone<req::SetStandby>};
-const DeviceParam kChannelLinksParam{"ChannelLinks", ByteIn::Dsp, &FamilyLayout::linkByte, LinkBitsOf,
-                                     Alone<req::SetChannelLinks>};
-const DeviceParam kLineOutParam{"LineOut", ByteIn::Dsp, &FamilyLayout::triggerByte, Held<SwitchOf>,
-                                TriggerWith<&TriggerValues::lineOut>};
-const DeviceParam kStbyMirrorParam{"StbyMirroring", ByteIn::Data, &FamilyLayout::stbyMirrorData, Held<SwitchOf>,
-                                   TriggerWith<&TriggerValues::mirroring>};
-const DeviceParam kTriggerBitsParam{"TriggerBits", ByteIn::Data, &FamilyLayout::triggerBitsData, Held<ByteOfAny>,
-                                    TriggerWith<&TriggerValues::bits>};
+const DeviceParam kLedModeParam{.name = "LedMode", .in = ByteIn::Data, .at = &FamilyLayout::ledModeData,
+                                .held = Held<LedModeOf>, .code = CmdSetLedMode};
+const DeviceParam kSleepModeParam{.name = "SleepMode", .in = ByteIn::Data, .at = &FamilyLayout::sleepData,
+                                  .held = Held<SwitchOf>, .code = CmdSetSleepMode};
+const DeviceParam kStandbyParam{.name = "Standby", .in = ByteIn::Data, .at = &FamilyLayout::standbyData,
+                                .held = Held<StandbyOf>, .code = CmdSetStandby, .byteAt = SettingAt::First};
+const DeviceParam kChannelLinksParam{.name = "ChannelLinks", .in = ByteIn::Dsp, .at = &FamilyLayout::linkByte,
+                                     .held = LinkBitsOf, .code = CmdSetChannelLinks};
+const DeviceParam kLineOutParam{.name = "LineOut", .in = ByteIn::Dsp, .at = &FamilyLayout::triggerByte,
+                                .held = Held<SwitchOf>, .with = TriggerWith<&TriggerValues::lineOut>};
+const DeviceParam kStbyMirrorParam{.name = "StbyMirroring", .in = ByteIn::Data, .at = &FamilyLayout::stbyMirrorData,
+                                   .held = Held<SwitchOf>, .with = TriggerWith<&TriggerValues::mirroring>};
+const DeviceParam kTriggerBitsParam{.name = "TriggerBits", .in = ByteIn::Data, .at = &FamilyLayout::triggerBitsData,
+                                    .held = Held<ByteOfAny>, .with = TriggerWith<&TriggerValues::bits>};
 
 int16_t DeviceValue(const FamilyLayout& L, FamilyImageView img, const DeviceParam& p) {
     const std::span<const uint8_t> bytes = p.in == ByteIn::Dsp ? img.dsp : img.data;
@@ -108,10 +109,21 @@ void StoreDeviceParam(const Family& fam, const DeviceParam& p, int32_t v) {
     ByteOf(fam, p) = static_cast<uint8_t>(p.held(fam.L, v));
 }
 
+namespace {
+
+// The requests that carry row p's held byte v.
+std::vector<Request> DeviceRequests(const Family& fam, const DeviceParam& p, uint8_t v) {
+    if (p.with != nullptr) return p.with(fam, v);
+    if (p.byteAt == SettingAt::First) return {req::ChannelValue(p.code, v, {})};
+    return {req::DeviceValue(p.code, std::span(&v, 1))};
+}
+
+}  // namespace
+
 SendResult SetDeviceParam(const Family& fam, const DeviceParam& p, int32_t v) {
     uint8_t& stored = ByteOf(fam, p);
     const auto held = static_cast<uint8_t>(p.held(fam.L, v));
-    return SendThenStore(fam.S(), fam.Slot(), p.request(fam, held), [&] { stored = held; });
+    return SendThenStore(fam.S(), fam.Slot(), DeviceRequests(fam, p, held), [&] { stored = held; });
 }
 
 bool InputsLinked(const FamilyLayout& L, FamilyImageView img) {

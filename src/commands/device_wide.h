@@ -32,17 +32,22 @@ int16_t SwitchOf(int32_t value);
 // working memory (a ...Byte field).
 enum class ByteIn : uint8_t { Data, Dsp };
 
+// Where a setting's byte stands in a frame of its own: p8, or p1 (the standby).
+enum class SettingAt : uint8_t { Last, First };
+
 // A setting of the device as a whole kept in one byte, its one home: where the family keeps it,
 // how a value is held to what the family has (a byte is read through it too, so a byte from the
-// device outside the options shows as the option it counts as) and the requests that carry it,
-// built from the byte given; a frame that carries other settings too carries them as the model
-// holds them.
+// device outside the options shows as the option it counts as) and its wire, built from the byte
+// given: a frame of its own (its command code, the byte at `byteAt`), or a frame it shares (`with`:
+// that frame's requests with v in its place and the other settings as the model holds them).
 struct DeviceParam {
     const char* name;
     ByteIn in;
     int16_t FamilyLayout::*at;
     int16_t (*held)(const FamilyLayout& L, int32_t v);
-    std::vector<Request> (*request)(const Family& fam, uint8_t v);
+    uint8_t code = 0;
+    SettingAt byteAt = SettingAt::Last;
+    std::vector<Request> (*with)(const Family& fam, uint8_t v) = nullptr;
 };
 // LED mode (0..2), sleep mode (1 on), standby (1 on, any other byte off), in the device data.
 extern const DeviceParam kLedModeParam, kSleepModeParam, kStandbyParam;

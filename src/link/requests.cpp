@@ -129,10 +129,6 @@ Request SetNoiseGenerator(Bytes3 bytes) {
 }
 
 Request SetDigitalInput(uint8_t value) { return Last(CmdSetDigitalInput, value); }
-Request SetLedMode(uint8_t mode) { return Last(CmdSetLedMode, mode); }
-Request SetSleepMode(uint8_t on) { return Last(CmdSetSleepMode, on); }
-Request SetChannelLinks(uint8_t links) { return Last(CmdSetChannelLinks, links); }
-Request SetStandby(uint8_t standby) { return Channel(CmdSetStandby, standby); }
 
 Request SetTrigger(uint8_t standbyMirror, uint8_t lineOut, uint8_t triggerBits) {
     Request r = Of(CmdSetTrigger);

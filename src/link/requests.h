@@ -46,9 +46,9 @@ Request ReadVersions();
 Request ReadProgramStates(uint8_t first);                       // p1 first program number
 Request ApplyImage();
 
-// A value of one channel or of the whole device as a strip row sends it (commands/params.h): the
-// channel in p1 (ChannelValue) or none (DeviceValue), the value's bytes at the frame's tail, the
-// last in p8. A tail longer than the frame's free bytes (7 after a channel, else 8) throws
+// A value of one channel or of the whole device as a strip row or a device-wide setting sends it
+// (commands/params.h, commands/device_wide.h): the channel in p1 (ChannelValue; the standby's byte
+// stands there too) or none (DeviceValue), the value's bytes at the frame's tail, the last in p8. A tail longer than the frame's free bytes (7 after a channel, else 8) throws
 // std::length_error.
 Request ChannelValue(uint8_t code, uint8_t ch, std::span<const uint8_t> tail);
 Request DeviceValue(uint8_t code, std::span<const uint8_t> tail);
@@ -67,10 +67,6 @@ Request CopyChannel(bool outputs, uint8_t from, uint8_t to);     // p1 outputs, 
 // Device-wide settings.
 Request SetNoiseGenerator(Bytes3 bytes);                         // p6..p8
 Request SetDigitalInput(uint8_t value);                          // p8
-Request SetLedMode(uint8_t mode);                                // p8
-Request SetSleepMode(uint8_t on);                                // p8
-Request SetChannelLinks(uint8_t links);                          // p8
-Request SetStandby(uint8_t standby);                             // p1
 Request SetTrigger(uint8_t standbyMirror, uint8_t lineOut, uint8_t triggerBits);  // p6..p8
 Request SetSleepGroup(uint8_t group, Bytes3 bytes);              // p1, p6..p8
 Request SetIpAddress(Bytes4 octets);                             // p1..p4
