@@ -37,7 +37,7 @@ std::string ReadAll(int fd) {
 }
 
 // Runs the program with `args`; its standard output goes to `outPath` when one is given.
-Outcome Run(std::vector<std::string> args, const char* outPath = nullptr) {
+Outcome RunSonvela(std::vector<std::string> args, const char* outPath = nullptr) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string var = *e;
@@ -80,7 +80,7 @@ Outcome Run(std::vector<std::string> args, const char* outPath = nullptr) {
 }
 
 TEST(CommandLine, VersionPrintsTheProgramsVersionWithoutADisplay) {
-  const Outcome o = Run({"--version"});
+  const Outcome o = RunSonvela({"--version"});
   EXPECT_EQ(o.exitCode, 0) << o.err;
   EXPECT_EQ(o.out, "sonvela 1.3.3\n");
   EXPECT_EQ(o.err, "");
@@ -88,7 +88,7 @@ TEST(CommandLine, VersionPrintsTheProgramsVersionWithoutADisplay) {
 
 TEST(CommandLine, HelpNamesTheOptionsAndTheProgramFolderWithoutADisplay) {
   for (const char* arg : {"--help", "-h"}) {
-    const Outcome o = Run({arg});
+    const Outcome o = RunSonvela({arg});
     EXPECT_EQ(o.exitCode, 0) << arg << ": " << o.err;
     EXPECT_EQ(o.out.rfind("Usage: sonvela [--version | --help]\n", 0), 0u) << arg << ": " << o.out;
     for (const char* part : {"  --version", "  --help", "~/sonvela"})
@@ -98,19 +98,20 @@ TEST(CommandLine, HelpNamesTheOptionsAndTheProgramFolderWithoutADisplay) {
 }
 
 TEST(CommandLine, AnythingElseIsRefusedOnStandardErrorWithExitCodeTwo) {
-  // Qt's own options among them: the program takes none.
+  // Qt's own options among them: the program takes none. (With no display, a program that took
+  // them would end at once on the X platform, not wait.)
   const struct {
     std::vector<std::string> args;
     const char* named;
   } cases[] = {
       {{"--frobnicate"}, "'--frobnicate'"},
-      {{"-platform", "offscreen"}, "'-platform'"},
+      {{"-platform", "xcb"}, "'-platform'"},
       {{"presets.860"}, "'presets.860'"},
       {{"--versions"}, "'--versions'"},
       {{""}, "''"},
   };
   for (const auto& c : cases) {
-    const Outcome o = Run(c.args);
+    const Outcome o = RunSonvela(c.args);
     EXPECT_EQ(o.exitCode, 2) << c.named << ": " << o.err;
     EXPECT_EQ(o.out, "") << c.named;
     EXPECT_NE(o.err.find("unknown option " + std::string(c.named)), std::string::npos) << o.err;
@@ -119,7 +120,7 @@ TEST(CommandLine, AnythingElseIsRefusedOnStandardErrorWithExitCodeTwo) {
 }
 
 TEST(CommandLine, AVersionThatCannotBeWrittenIsAFailure) {
-  const Outcome o = Run({"--version"}, "/dev/full");
+  const Outcome o = RunSonvela({"--version"}, "/dev/full");
   EXPECT_EQ(o.exitCode, 1) << o.err;
 }
 

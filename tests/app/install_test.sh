@@ -28,11 +28,13 @@ for size in 16 22 24 32 48 64 128 256; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
   [ -f "$png" ] || fail "no ${size}x${size} icon"
   # A PNG's width and height: big-endian words at bytes 16 and 20.
-  dims=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')
-  [ "$dims" = "0 0 0 $size 0 0 0 $size" ] || fail "the ${size}x${size} icon is $dims"
+  dims=$(od -An -tu4 --endian=big -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')
+  [ "$dims" = "$size $size" ] || fail "the ${size}x${size} icon is $dims"
 done
 
-desktop-file-validate "$entry" || fail "desktop-file-validate"
+# Clean: it says nothing (some of its errors do not change its exit code yet).
+said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $said"
+[ -z "$said" ] || fail "desktop-file-validate: $said"
 # --no-net: the suite reaches nothing beyond the machine (the strict check needs no network).
 appstreamcli validate --strict --no-net "$metainfo" >/dev/null || fail "appstreamcli validate"
 grep -qx "Exec=sonvela-start" "$entry" || fail "the entry does not start the launcher"
