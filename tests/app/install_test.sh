@@ -35,8 +35,9 @@ done
 # Clean: it says nothing (some of its errors do not change its exit code yet).
 said=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $said"
 [ -z "$said" ] || fail "desktop-file-validate: $said"
-# --no-net: the suite reaches nothing beyond the machine (the strict check needs no network).
-appstreamcli validate --strict --no-net "$metainfo" >/dev/null || fail "appstreamcli validate"
+# The metainfo with the entry it launches, as installed. --no-net: the suite reaches nothing beyond
+# the machine (the strict check needs no network).
+said=$(appstreamcli validate-tree --strict --no-net "$prefix" 2>&1) || fail "appstreamcli validate-tree: $said"
 grep -qx "Exec=sonvela-start" "$entry" || fail "the entry does not start the launcher"
 grep -qx "Icon=$id" "$entry" || fail "the entry does not name the icon"
 grep -qx "Name=Sonvela" "$entry" || fail "the entry's name"
