@@ -1,7 +1,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 SONVELA_PACKAGES=(build-essential ccache cmake ninja-build pkg-config fonts-liberation2
   qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev)
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev
+  librsvg2-bin desktop-file-utils appstream)
 
 sonvela_ensure_deps() {
   local missing=() p

@@ -10,7 +10,7 @@ void ApplyStartupState(Shared& s) {
     for (auto& dev : s.Slots) dev.DevType = 0;
     s.DemoDspVersion = kDemoDspVersion;
     s.DemoFwVersion = kDemoFwVersion;
-    s.SwVersion = kSwVersion;
+    s.SwVersion = SONVELA_VERSION;
 }
 
 void ApplyMainLoadState(Shared& s) {

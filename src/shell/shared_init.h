@@ -6,11 +6,11 @@
 
 namespace sonvela {
 
-inline constexpr const char* kSwVersion = "1.3.3";
 inline constexpr const char* kDemoDspVersion = "1.1.5-B";
 inline constexpr const char* kDemoFwVersion = "1.0.4";
 
-// Start-up: DevType of every slot 0; the program and demo version texts.
+// Start-up: DevType of every slot 0; the program version (the project's, CMakeLists.txt) and the
+// demo version texts.
 void ApplyStartupState(Shared& s);
 
 // Main window load: OpenEditors -1 and the program memory of the standard
