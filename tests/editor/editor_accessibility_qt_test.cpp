@@ -891,8 +891,9 @@ TEST_F(R860Accessibility, MeterScalesAreDecoration) { ExpectMeterScalesAreDecora
 TEST_F(R860Accessibility, NoGroupAroundAStopRepeatsAName) { ExpectNoGroupRepeatsAName(*app, *f); }
 
 // The channel copy dialog opened by Space on the toolbar's copy picture and closed by Esc, again
-// and again: each time the focus is back on the picture and the screen reader is told so, the
-// picture's name with it (before, the second close told nothing and the reader fell silent).
+// and again: while it is open only its focus shows a frame; each time it closes the focus is back on
+// the picture and the screen reader is told so, the picture's name with it (before, the second close
+// told nothing and the reader fell silent).
 TEST_F(R860Accessibility, EachTimeTheCopyDialogClosesTheFocusNoticeNamesTheOpener) {
     app->Main().SetWindowState(ui::kStateNormal);
     app->Main().Move(0, 0, 1280 * 15, 1000 * 15);
@@ -908,6 +909,12 @@ TEST_F(R860Accessibility, EachTimeTheCopyDialogClosesTheFocusNoticeNamesTheOpene
             QTimer poll;
             OnNextModal(poll, rt, closed, [&](ui::Form& dialog) {
                 reader.Forget();
+                // One focus frame on screen, the dialog's: the picture keeps its focus, not its frame.
+                EXPECT_TRUE(opener.HasFocus());
+                EXPECT_FALSE(opener.ShowsFocus());
+                int framed = 0;
+                for (const ui::Control* c : dialog.Controls()) framed += c->ShowsFocus() ? 1 : 0;
+                EXPECT_EQ(framed, 1);
                 ui::Control* in = rt.FocusedControl();
                 QTest::keyClick(in != nullptr ? ui::QtBackend::WidgetOf(*in) : ui::QtBackend::ClientOf(dialog), Qt::Key_Escape);
             });
