@@ -372,6 +372,9 @@ bool Control::FocusInSight() const {
 }
 
 bool Control::ShowsFocus() const {
+  // One focus frame on screen, in the window in front: a form keeps its focus behind a dialog it
+  // opened, not its frame.
+  if (Rt().ActiveForm() != &owner_) return false;
   if (HasFocus()) return true;
   const Control* focused = owner_.ActiveControl();
   return focused != nullptr && focused->face_ == this;

@@ -183,7 +183,8 @@ class Control {
   // True when the place that shows this control's focus (its face, else itself) is in sight, and a
   // face enabled: the user's Tab, click or keys reach the control only then.
   bool FocusInSight() const;
-  // True when this control shows the focus: it has it, or it is the face of the control that has.
+  // True when this control shows the focus: its form is the one in front and the control has the
+  // focus, or is the face of the control that has.
   bool ShowsFocus() const;
 
   // Geometry for backends: position and size in twips relative to the container's client area

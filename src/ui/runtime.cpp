@@ -893,6 +893,7 @@ bool Runtime::KeyTargetOk(const Control& c) const {
 }
 
 void Runtime::ForgetKeyTarget(const Control* c, const Form* form) {
+  if (enteringBox_ != nullptr && (enteringBox_ == c || &enteringBox_->Owner() == form)) enteringBox_ = nullptr;
   for (Control*& origin : keyOrigins_) {
     if (origin != nullptr && (origin == c || &origin->Owner() == form)) origin = nullptr;
   }
@@ -938,6 +939,20 @@ void Runtime::UserKeyPressed(int16_t keyCode, int16_t shift, int16_t keyAscii, b
       }
       if (keyAscii == 0 && (keyCode == kKeyReturn || keyCode == kKeyEscape)) keyAscii = keyCode;
       int16_t ch = keyAscii;
+      // Enter in a one-line box: what its handlers write into the box is the value it takes, told
+      // once as the box then holds it (by the box's Value); where the box took no value after all
+      // (the handler kept the key), its text is told as it stands once the key is done.
+      auto* box = c != nullptr && c->Kind() == ControlKind::TextBox ? static_cast<TextBox*>(c) : nullptr;
+      if (box != nullptr && (box->MultiLine() || keyCode != kKeyReturn)) box = nullptr;
+      struct Entering {
+        TextBox*& at;
+        TextBox* before;
+        ~Entering() {
+          TextBox* ended = std::exchange(at, before);
+          if (ended != nullptr && ended != before) ended->Notify(Prop::Text);
+        }
+      } entering{enteringBox_, enteringBox_};
+      if (box != nullptr) enteringBox_ = box;
       if (c != nullptr) {
         if (keyCode != 0) {
           int16_t key = keyCode;

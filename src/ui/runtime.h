@@ -84,6 +84,8 @@ class Runtime {
   Form* ActiveForm() const { return activeForm_; }
   Form* MdiMain() const;  // the loaded MDI main window, if any
   Form* TopModal() const { return modalStack_.empty() ? nullptr : modalStack_.back(); }
+  // The one-line box whose Enter key is under way (its handlers run), or nullptr.
+  const TextBox* EnteringBox() const { return enteringBox_; }
 
   // ---- Message box (blocks in a nested loop) ------------------------------------------------
   MsgResult MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::OK,
@@ -323,6 +325,7 @@ class Runtime {
   // The controls the key presses under way went to, the latest last (nullptr: none, or it went
   // away); a press is under way while its handlers run, nested loops included.
   std::vector<Control*> keyOrigins_;
+  TextBox* enteringBox_ = nullptr;  // nullptr as well when it went away
   std::vector<Form*> forms_;
   std::vector<Form*> activation_;  // visible forms, most recently active last
   std::vector<Form*> modalStack_;

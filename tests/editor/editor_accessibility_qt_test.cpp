@@ -258,16 +258,26 @@ struct Heard {
     QObject* object;
     std::string name;
     bool checkedChanged;
+    std::string inserted;  // a text update's new text
+    QAccessible::State changed;  // a change of state's states
+    std::string value;  // a value change's value
 };
 
 std::vector<Heard>* g_heard = nullptr;
 
 void Hear(QAccessibleEvent* e) {
     if (g_heard == nullptr) return;
-    const bool checked = e->type() == QAccessible::StateChanged &&
-                         static_cast<QAccessibleStateChangeEvent*>(e)->changedStates().checked;
+    QAccessible::State changed;
+    if (e->type() == QAccessible::StateChanged) changed = static_cast<QAccessibleStateChangeEvent*>(e)->changedStates();
+    const std::string inserted = e->type() == QAccessible::TextUpdated
+                                     ? static_cast<QAccessibleTextUpdateEvent*>(e)->textInserted().toStdString()
+                                     : std::string();
+    const std::string value = e->type() == QAccessible::ValueChanged
+                                  ? static_cast<QAccessibleValueChangeEvent*>(e)->value().toString().toStdString()
+                                  : std::string();
     QAccessibleInterface* i = e->accessibleInterface();
-    g_heard->push_back({e->type(), e->object(), i != nullptr ? i->text(QAccessible::Name).toStdString() : "", checked});
+    g_heard->push_back({e->type(), e->object(), i != nullptr ? i->text(QAccessible::Name).toStdString() : "",
+                        changed.checked != 0, inserted, changed, value});
 }
 
 class ScreenReader {
@@ -436,6 +446,106 @@ void ExpectMeterScalesAreDecoration(W& f) {
 }
 
 using StdAccessibility = EditorOnSimQt;
+
+// The frames of command `code` for channel 0 among `all`, from the `from`th on.
+std::vector<Bytes> ChannelZeroFrames(const std::vector<Bytes>& all, size_t from) {
+    std::vector<Bytes> out;
+    for (size_t i = from; i < all.size(); ++i) {
+        if (all[i].size() > 4 && all[i][4] == 0) out.push_back(all[i]);
+    }
+    return out;
+}
+
+// A value typed into a box and entered by keys is told once, as the value the box then holds: the
+// program's correction included (20 dB lies above the gain's +12 dB; 2.5 ms lies between two fine
+// steps of 0.0208 ms, 2 ms and 24 steps, which show cut to 2.499), and the device gets that value.
+// A correction told and then the same text again made a screen reader drop the first and take the
+// second for an echo.
+template <class W>
+void ExpectAnEnteredValueIsToldOnceAsHeld(App& app, W& f, const FramesOf& frames, int16_t levelTab) {
+    struct Case {
+        int16_t tab;
+        ui::TextBox* box;
+        const char* typed;
+        const char* held;
+        uint8_t code;
+        Bytes frame;
+    };
+    const Case cases[] = {
+        {levelTab, &f.GainText[0], "20", "12", 1, {0x8D, 0x1F, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 144, 0xF7}},
+        {levelTab, &f.GainText[0], "-3", "-3", 1, {0x8D, 0x1F, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 114, 0xF7}},
+        {kTabDelays, &f.DelayTextBoxes[0], "2.5", "2.499", 2, {0x8D, 0x1F, 0x00, 0x02, 0, 0, 0, 0, 0, 0, 2, 24, 0xF7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OpenPage(app, f.ImgNameTab[c.tab]);
+        ASSERT_TRUE(c.box->SetFocus());
+        QWidget* w = ui::QtBackend::WidgetOf(*c.box);
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Backspace);
+        QTest::keyClicks(w, c.typed);
+        ASSERT_EQ(c.box->Text(), c.typed);
+        const size_t sent = frames(c.code).size();
+        ScreenReader reader;
+        QTest::keyClick(w, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ChannelZeroFrames(frames(c.code), sent).empty(); }, 5000));
+        EXPECT_EQ(ChannelZeroFrames(frames(c.code), sent), std::vector<Bytes>{c.frame});
+        EXPECT_EQ(c.box->Text(), c.held);
+        std::vector<std::string> told;
+        for (const Heard& h : reader.All()) {
+            if (h.object == w && h.type == QAccessible::TextUpdated) told.push_back(h.inserted);
+        }
+        EXPECT_EQ(told, std::vector<std::string>{c.held});
+    }
+}
+
+// Up and Down on a closed drop-down choose the item after or before, as a click on it in its list
+// does: the device gets the speaker drive at once (one byte, two bits an output: 16 Sub + 4 Right +
+// Left; 0 "16 Ohm - 100V", 1 "4-8 Ohm - 70V") and the screen reader is told the new choice.
+template <class W>
+void ExpectArrowsOnAClosedDropDownChooseAndSend(App& app, W& f, const FramesOf& frames, int16_t levelTab) {
+    constexpr uint8_t kCmdSetSpeakerDrive = 25;
+    const char* const items[] = {"16 Ohm - 100V", "4-8 Ohm - 70V"};
+    OpenPage(app, f.ImgNameTab[levelTab]);
+    ui::ComboBox& left = f.ComboVoltage[0];
+    ASSERT_TRUE(left.SetFocus());
+    QWidget* w = ui::QtBackend::WidgetOf(left);
+    ASSERT_NE(w, nullptr);
+    const int32_t start = left.ListIndex();
+    ASSERT_TRUE(start == 0 || start == 1);
+    const struct {
+        Qt::Key key;
+        int32_t index;
+    } steps[] = {{start == 0 ? Qt::Key_Down : Qt::Key_Up, 1 - start}, {start == 0 ? Qt::Key_Up : Qt::Key_Down, start}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.index);
+        const size_t sent = frames(kCmdSetSpeakerDrive).size();
+        ScreenReader reader;
+        QTest::keyClick(w, step.key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames(kCmdSetSpeakerDrive).size() > sent; }, 5000));
+        EXPECT_EQ(left.ListIndex(), step.index);
+        const auto byte = static_cast<uint8_t>(16 * f.ComboVoltage[2].ListIndex() + 4 * f.ComboVoltage[1].ListIndex() +
+                                               step.index);
+        const std::vector<Bytes> all = frames(kCmdSetSpeakerDrive);
+        const std::vector<Bytes> drive(all.begin() + static_cast<std::ptrdiff_t>(sent), all.end());
+        EXPECT_EQ(drive, std::vector<Bytes>{(Bytes{0x8D, 0x1F, 0x00, 0x19, 0, 0, 0, 0, 0, 0, 0, byte, 0xF7})});
+        std::vector<std::string> told;
+        for (const Heard& h : reader.All()) {
+            if (h.object == w && h.type == QAccessible::ValueChanged) told.push_back(h.value);
+        }
+        EXPECT_EQ(told, std::vector<std::string>{items[step.index]});
+        EXPECT_EQ(Of(left)->text(QAccessible::Value).toStdString(), items[step.index]);
+    }
+}
+
+TEST_F(StdAccessibility, ArrowsOnAClosedDropDownChooseSendAndTell) {
+    ExpectArrowsOnAClosedDropDownChooseAndSend(*app, *f, [this](uint8_t code) { return Frames(code); }, 9);
+}
+
+TEST_F(StdAccessibility, AnEnteredValueIsToldOnceAsTheBoxHoldsIt) {
+    ExpectAnEnteredValueIsToldOnceAsHeld(*app, *f, [this](uint8_t code) { return Frames(code); }, 9);
+}
 
 // What a screen reader says on entering a control: the names of the groups around it, outermost
 // first. On every page, no group around a focus stop says again what a group around it said (a
@@ -768,13 +878,22 @@ TEST_F(StdAccessibility, EveryToolbarButtonHasAPictureOfItsOwnGreyedWhenDisabled
 
 using R860Accessibility = EditorOnSimQtOf<Editor860RWindow>;
 
+TEST_F(R860Accessibility, ArrowsOnAClosedDropDownChooseSendAndTell) {
+    ExpectArrowsOnAClosedDropDownChooseAndSend(*app, *f, [this](uint8_t code) { return Frames(code); }, 9);
+}
+
+TEST_F(R860Accessibility, AnEnteredValueIsToldOnceAsTheBoxHoldsIt) {
+    ExpectAnEnteredValueIsToldOnceAsHeld(*app, *f, [this](uint8_t code) { return Frames(code); }, 9);
+}
+
 TEST_F(R860Accessibility, MeterScalesAreDecoration) { ExpectMeterScalesAreDecoration(*f); }
 
 TEST_F(R860Accessibility, NoGroupAroundAStopRepeatsAName) { ExpectNoGroupRepeatsAName(*app, *f); }
 
 // The channel copy dialog opened by Space on the toolbar's copy picture and closed by Esc, again
-// and again: each time the focus is back on the picture and the screen reader is told so, the
-// picture's name with it (before, the second close told nothing and the reader fell silent).
+// and again: while it is open only its focus shows a frame; each time it closes the focus is back on
+// the picture and the screen reader is told so, the picture's name with it (before, the second close
+// told nothing and the reader fell silent).
 TEST_F(R860Accessibility, EachTimeTheCopyDialogClosesTheFocusNoticeNamesTheOpener) {
     app->Main().SetWindowState(ui::kStateNormal);
     app->Main().Move(0, 0, 1280 * 15, 1000 * 15);
@@ -790,6 +909,12 @@ TEST_F(R860Accessibility, EachTimeTheCopyDialogClosesTheFocusNoticeNamesTheOpene
             QTimer poll;
             OnNextModal(poll, rt, closed, [&](ui::Form& dialog) {
                 reader.Forget();
+                // One focus frame on screen, the dialog's: the picture keeps its focus, not its frame.
+                EXPECT_TRUE(opener.HasFocus());
+                EXPECT_FALSE(opener.ShowsFocus());
+                int framed = 0;
+                for (const ui::Control* c : dialog.Controls()) framed += c->ShowsFocus() ? 1 : 0;
+                EXPECT_EQ(framed, 1);
                 ui::Control* in = rt.FocusedControl();
                 QTest::keyClick(in != nullptr ? ui::QtBackend::WidgetOf(*in) : ui::QtBackend::ClientOf(dialog), Qt::Key_Escape);
             });

@@ -2,6 +2,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,45 @@ namespace sonvela::ui {
 
 namespace {
 
+// Where assistive technology is told things are: in the screen's own pixels. A scale factor set for
+// the toolkit (QT_SCALE_FACTOR, the desktop's) draws each of the layout's pixels as that many of
+// the screen's, and the bridge passes a position on as it is given; told in the layout's pixels, a
+// magnifier followed a place a quarter off at 1.25. The screen's corner stands where it does in
+// both.
+double ScaleOf(const QWidget* w) {
+  const QWindow* window = w->window()->windowHandle();
+  return window != nullptr ? window->devicePixelRatio() : 1.0;
+}
+
+QPoint ScreenOrigin(const QWidget* w) {
+  const QScreen* screen = w->screen();
+  return screen != nullptr ? screen->geometry().topLeft() : QPoint();
+}
+
+// A global rectangle of the layout's pixels on `w`'s screen, in the screen's pixels: each edge
+// scaled, so that rectangles side by side stay side by side.
+QRect ToldRect(const QWidget* w, const QRect& r) {
+  const double f = ScaleOf(w);
+  if (f == 1.0 || r.isEmpty()) return r;
+  const QPoint o = ScreenOrigin(w);
+  const auto edge = [f](int v, int origin) { return origin + static_cast<int>(std::lround((v - origin) * f)); };
+  const int left = edge(r.left(), o.x()), top = edge(r.top(), o.y());
+  const int right = edge(r.left() + r.width(), o.x()), bottom = edge(r.top() + r.height(), o.y());
+  return QRect(left, top, right - left, bottom - top);
+}
+
+// A told point (the screen's pixels) as a global point of the layout's pixels.
+QPoint FromTold(const QWidget* w, const QPoint& p) {
+  const double f = ScaleOf(w);
+  if (f == 1.0) return p;
+  const QPoint o = ScreenOrigin(w);
+  return {o.x() + static_cast<int>(std::floor((p.x() - o.x()) / f)),
+          o.y() + static_cast<int>(std::floor((p.y() - o.y()) / f))};
+}
+
+// Where the widget `w` is drawn, as told.
+QRect ToldRectOf(const QWidget* w) { return ToldRect(w, QRect(w->mapToGlobal(QPoint(0, 0)), w->size())); }
+
 // A window of the program: a dialog's (a window the toolkit shows as a dialog) is read as one, so
 // that a screen reader reads its texts when it opens.
 class WindowAccessible : public QAccessibleWidget {
@@ -26,6 +66,7 @@ class WindowAccessible : public QAccessibleWidget {
   QAccessible::Role role() const override {
     return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
   }
+  QRect rect() const override { return isValid() ? ToldRectOf(widget()) : QRect(); }
 };
 
 // The widget of the face `c` stands for (a keyboard slider's thumb), or null.
@@ -61,6 +102,7 @@ QList<QWidget*> Reachable(const QWidget* w) {
 class ClientAccessible : public QAccessibleWidget {
  public:
   explicit ClientAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Client) {}
+  QRect rect() const override { return isValid() ? ToldRectOf(widget()) : QRect(); }
   int childCount() const override { return static_cast<int>(Reachable(widget()).size()); }
   QAccessibleInterface* child(int index) const override {
     const QList<QWidget*> children = Reachable(widget());
@@ -477,6 +519,14 @@ void ProgressWidget::Announce(Prop what) {
 
 QAccessibleInterface* ComboWidget::CreateAccessible() { return new ComboAccessible(this); }
 
+void ComboWidget::AnnounceDropped() {
+  QAccessible::State changed;
+  changed.expanded = true;
+  changed.collapsed = true;
+  QAccessibleStateChangeEvent e(this, changed);
+  Send(e);
+}
+
 QAccessibleInterface* TextWidget::CreateAccessible() { return new TextAccessible(this); }
 
 // The selection as shown, in characters: its start and the caret, which ends it.
@@ -495,9 +545,11 @@ void TextWidget::Announce(Prop what) {
   auto& box = static_cast<TextBox&>(Ctl());
   const QString now = Q(box.Text());
   if (what == Prop::Value) {
-    // Enter took the value: it is told as the whole text written anew, which a screen reader reads
-    // out (a box has no value of its own for the bridge to tell).
-    QAccessibleTextUpdateEvent e(this, 0, now, now);
+    // Enter took the value: it is told once, as the whole text written anew, which a screen reader
+    // reads out (a box has no value of its own for the bridge to tell): what the person typed gives
+    // way to what the box now holds, the program's own correction included. Told at once, a
+    // correction and then the same text again, the reader took the second for an echo.
+    QAccessibleTextUpdateEvent e(this, 0, announced_, now);
     Send(e);
     announced_ = now;
     announcedCaret_ = e.cursorPosition();
@@ -507,8 +559,9 @@ void TextWidget::Announce(Prop what) {
     ControlWidget::Announce(what);
     return;
   }
-  // A text set by code where the person is not is read where they come to it (ToldAsFocused).
-  if (!box.HasFocus()) return;
+  // A text set by code where the person is not is read where they come to it (ToldAsFocused); one
+  // the handlers of Enter write is told with the value the box takes.
+  if (!box.HasFocus() || Rt().EnteringBox() == &box) return;
   const auto [start, caret] = ShownSelection();
   if (now != announced_) {
     QAccessibleTextUpdateEvent e(this, 0, announced_, now);
@@ -585,8 +638,7 @@ QAccessibleInterface* ControlAccessible::parent() const {
 
 QRect ControlAccessible::rect() const {
   if (!isValid()) return QAccessibleWidget::rect();
-  const QWidget* seen = Seen(W());
-  return QRect(seen->mapToGlobal(QPoint(0, 0)), seen->size());
+  return ToldRectOf(Seen(W()));
 }
 
 int ControlAccessible::childCount() const {
@@ -619,7 +671,7 @@ int ControlAccessible::indexOfChild(const QAccessibleInterface* child) const {
 
 QAccessibleInterface* ControlAccessible::childAt(int x, int y) const {
   if (!isValid() || !W()->HasItems()) return QAccessibleWidget::childAt(x, y);
-  const QPoint at = W()->mapFromGlobal(QPoint(x, y));
+  const QPoint at = W()->mapFromGlobal(FromTold(W(), QPoint(x, y)));
   for (int row = 0; row < W()->ItemRows(); ++row) {
     for (int col = 0; col < W()->ItemColumns(); ++col) {
       if (W()->ItemRect(row, col).contains(at)) return W()->Item(row, col);
@@ -749,12 +801,12 @@ int TextAccessible::characterCount() const { return static_cast<int>(Shown().siz
 QRect TextAccessible::characterRect(int offset) const {
   if (offset < 0 || offset >= characterCount()) return {};
   const QRect r = Box()->CharacterRect(ByteOffset(static_cast<TextBox&>(W()->Ctl()).Text(), offset));
-  return r.isEmpty() ? QRect() : QRect(Box()->mapToGlobal(r.topLeft()), r.size());
+  return r.isEmpty() ? QRect() : ToldRect(Box(), QRect(Box()->mapToGlobal(r.topLeft()), r.size()));
 }
 
 int TextAccessible::offsetAtPoint(const QPoint& point) const {
   if (!isValid()) return -1;
-  const int32_t index = Box()->IndexAt(Box()->mapFromGlobal(point).x());
+  const int32_t index = Box()->IndexAt(Box()->mapFromGlobal(FromTold(Box(), point)).x());
   return ShownOffset(static_cast<TextBox&>(W()->Ctl()).Text(), index);
 }
 
@@ -896,7 +948,7 @@ QString ItemAccessible::text(QAccessible::Text t) const {
 QRect ItemAccessible::rect() const {
   if (!isValid()) return {};
   const QRect r = w_->ItemRect(row_, col_);
-  return r.isEmpty() ? QRect() : QRect(w_->mapToGlobal(r.topLeft()), r.size());
+  return r.isEmpty() ? QRect() : ToldRect(w_, QRect(w_->mapToGlobal(r.topLeft()), r.size()));
 }
 
 QAccessible::Role ItemAccessible::role() const {

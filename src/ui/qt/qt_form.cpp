@@ -445,6 +445,14 @@ void QtFormPeer::Do(PeerCommand what) {
           window_->activateWindow();
         }
       }
+      // One focus frame on screen, in the window in front: the window that was there shows its
+      // focus without one now (a dialog opened from a picture left the picture its frame).
+      for (Form* other : d_.rt->Forms()) {
+        QtFormPeer* p = d_.FormPeerOf(*other);
+        if (p == nullptr || !p->focusShown) continue;
+        p->focusShown->update();
+        p->ControlChanged(p->focusShown);
+      }
       // The window in front: assistive technology hears where its focus is (a window loaded unseen
       // told nothing of it when its load put it there).
       if (Control* c = form_.ActiveControl()) {

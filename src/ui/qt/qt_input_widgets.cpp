@@ -114,9 +114,10 @@ void TextWidget::Paint(QPainter& p) {
   const int ascent = baseY + fm.ascent();
   p.setPen(fore);
   p.drawText(origin, ascent, all);
-  // A box without the focus hides its selection, as a desktop's boxes do: only the box the keys
-  // go to looks active.
-  if (len > 0 && box.HasFocus()) {
+  // A box without the focus hides its selection and its caret, as a desktop's boxes do: only the
+  // box the keys go to looks active, in the window in front.
+  const bool active = box.ShowsFocus();
+  if (len > 0 && active) {
     const int x1 = origin + fm.horizontalAdvance(Q(text.substr(0, static_cast<size_t>(start))));
     const QString sel = Q(text.substr(static_cast<size_t>(start), static_cast<size_t>(len)));
     const QRect sr(x1, baseY, fm.horizontalAdvance(sel), fm.height());
@@ -124,7 +125,7 @@ void TextWidget::Paint(QPainter& p) {
     p.setPen(palette().color(QPalette::HighlightedText));
     p.drawText(x1, ascent, sel);
   }
-  if (box.HasFocus() && isEnabled()) {
+  if (active && isEnabled()) {
     const int cx = origin + caretX;
     p.setPen(fore);
     p.drawLine(cx, baseY, cx, baseY + fm.height() - 1);

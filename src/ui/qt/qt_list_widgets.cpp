@@ -158,14 +158,30 @@ void ComboWidget::DropDown() {
   DropDownList list(this);
   for (int32_t i = 0; i < combo.ListCount(); ++i) list.addItem(Q(combo.List(i)));
   QPointer<ComboWidget> self(this);
-  const int chosen = list.Exec(this, combo.ListIndex(), D());
+  int chosen = -1;
+  {
+    // Open while the list shows, on every way out.
+    struct Dropped {
+      QPointer<ComboWidget> w;
+      explicit Dropped(ComboWidget* c) : w(c) { Set(true); }
+      ~Dropped() { Set(false); }
+      void Set(bool open) const {
+        if (!w) return;
+        w->dropped_ = open;
+        w->AnnounceDropped();
+      }
+    } dropped(this);
+    chosen = list.Exec(this, combo.ListIndex(), D());
+  }
   if (!self || !Attached() || chosen < 0) return;
   if (chosen < combo.ListCount()) Rt().UserSelectItem(combo, chosen);
 }
 
 void ComboWidget::AddAccessibleState(QAccessible::State& state) const {
   state.hasPopup = true;
-  state.collapsed = true;
+  state.expandable = true;
+  state.expanded = dropped_;
+  state.collapsed = !dropped_;
 }
 
 // ---- Rows (lists and grids) ------------------------------------------------------------------------

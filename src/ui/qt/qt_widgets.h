@@ -414,6 +414,9 @@ class ComboWidget : public ListItemsWidget<ControlWidget> {
 
  private:
   void Options(QStyleOptionComboBox& opt) const;
+  // Tells assistive technology that the list opened or closed.
+  void AnnounceDropped();
+  bool dropped_ = false;  // its list is open
 };
 
 // Lists and grids: rows that scroll with a vertical scroll bar.

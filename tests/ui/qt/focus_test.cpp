@@ -159,6 +159,50 @@ TEST_F(QtUiTest, TheActivationLeavingAndComingBackRepaintsNotTheFocusedControl) 
   }
 }
 
+// One focus frame on screen, in the window in front: a window of the program that comes in front
+// (a dialog a toolbar picture opened) takes the frame, the control behind keeps its focus but shows
+// no frame (a box no caret), and gets it back with the activation (the picture kept its frame beside
+// the dialog's).
+TEST_F(QtUiTest, OnlyTheWindowInFrontShowsAFocusFrame) {
+  FocusForm f(rt);
+  ShowAndWait(f);
+  // (A slider's groove is drawn in the colours of an active or an inactive window: not compared.)
+  Control* const controls[] = {&f.button, &f.check, &f.list, &f.combo, &f.graph, &f.text};
+  for (Control* c : controls) {
+    SCOPED_TRACE(c->Name());
+    ASSERT_TRUE(f.bare.SetFocus());
+    QCoreApplication::processEvents();
+    const QImage unfocused = Shot(*c);
+    ASSERT_TRUE(c->SetFocus());
+    QCoreApplication::processEvents();
+    const QImage focused = Shot(*c);
+    ASSERT_NE(focused, unfocused);
+    Paints paints(QtBackend::WidgetOf(*c));
+    FocusForm dialog(rt);
+    ShowAndWait(dialog);
+    ASSERT_TRUE(dialog.button.SetFocus());
+    ASSERT_EQ(rt.ActiveForm(), &dialog);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(c->HasFocus());
+    EXPECT_FALSE(c->ShowsFocus());
+    EXPECT_GT(paints.count, 0);  // the frame on screen goes
+    EXPECT_EQ(Shot(*c), unfocused);
+    int framed = 0;
+    for (const Form* form : {static_cast<Form*>(&f), static_cast<Form*>(&dialog)}) {
+      for (const Control* k : form->Controls()) framed += k->ShowsFocus() ? 1 : 0;
+    }
+    EXPECT_EQ(framed, 1);
+    EXPECT_TRUE(dialog.button.ShowsFocus());
+    dialog.Unload();
+    ASSERT_EQ(rt.ActiveForm(), &f);
+    paints.count = 0;
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints.count, 0);
+    EXPECT_TRUE(c->ShowsFocus());
+    EXPECT_EQ(Shot(*c), focused);
+  }
+}
+
 TEST_F(QtUiTest, TabReachesTheRuntimeAndTheToolkitMovesNoFocusOnItsOwn) {
   FocusForm f(rt);
   ShowAndWait(f);

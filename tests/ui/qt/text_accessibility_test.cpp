@@ -231,6 +231,51 @@ TEST_F(TextAccessibilityTest, TheCaretsMovesAndAnEnteredValueAreTold) {
   EXPECT_EQ(updates[0].inserted, QString("1-1.5"));
 }
 
+// What Enter's handler makes of the typed text is told once, as the value the box then holds: a
+// number above the range becomes its end (a gain of 20 held at 12). Told as the correction and then
+// again as the same text, a screen reader dropped the first and took the second for an echo. A
+// handler that keeps the key and rewrites the box leaves it told once the key is done, and the
+// next key the person types is told as before.
+TEST_F(TextAccessibilityTest, AnEnteredValueIsToldOnceAsTheBoxHoldsIt) {
+  bool keep = false;
+  f.first.OnKeyPress = [&](int16_t& key) {
+    if (key != kKeyReturn) return;
+    if (std::stod(f.first.Text()) > 12) f.first.SetText("12");
+    f.first.SetText(f.first.Text());  // the sender writes the box again
+    if (keep) {
+      f.first.SetText("0");
+      key = 0;
+    }
+  };
+  QWidget* box = QtBackend::WidgetOf(f.first);
+  rt.UserFocus(f.first);
+  struct Case {
+    const char* typed;
+    bool keep;
+    QString removed, inserted;
+  };
+  const Case cases[] = {{"20", false, "20", "12"}, {"7", false, "7", "7"}, {"30", true, "30", "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    keep = c.keep;
+    f.first.SetText("");
+    rt.UserType(c.typed);
+    told.clear();
+    QTest::keyClick(box, Qt::Key_Return);
+    const std::vector<Told> updates = ToldOf(f.first, QAccessible::TextUpdated);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].removed, c.removed);
+    EXPECT_EQ(updates[0].inserted, c.inserted);
+    EXPECT_EQ(updates[0].cursor, c.inserted.size());
+  }
+  EXPECT_EQ(rt.EnteringBox(), nullptr);
+  told.clear();
+  QTest::keyClick(box, Qt::Key_5);
+  ASSERT_EQ(f.first.Text(), "05");
+  ASSERT_EQ(ToldOf(f.first, QAccessible::TextUpdated).size(), 1u);
+  EXPECT_EQ(ToldOf(f.first, QAccessible::TextUpdated)[0].inserted, QString("05"));
+}
+
 // The slider stands for a scale that falls as it rises (step 25 is 0 dB, each step half a dB less).
 ValueReading FallingDb() {
   return {[](int32_t v) { return 12.5 - v / 2.0; },

@@ -1,5 +1,6 @@
 // Widgets mirror the model: geometry from twips, property changes, and real toolkit input that
 // reaches the handlers only through the runtime.
+#include <QAccessible>
 #include <QImage>
 #include <QListWidget>
 #include <QMainWindow>
@@ -799,6 +800,72 @@ TEST_F(QtUiTest, AComboBoxListOpensByF4AndAltArrowsAndTakesAChoiceByKeys) {
   QTest::keyClick(box, Qt::Key_Up);
   EXPECT_EQ(f.combo.ListIndex(), 1);
   EXPECT_EQ(log, (std::vector<std::string>{"click 2", "click 1"}));
+}
+
+// What a screen reader was told of `box` (each change of state's expanded and collapsed, and each
+// value told).
+struct ComboTold {
+  static inline QObject* box = nullptr;
+  static inline std::vector<std::string>* told = nullptr;
+  static void Hear(QAccessibleEvent* e) {
+    if (told == nullptr || e->object() != box) return;
+    if (e->type() == QAccessible::StateChanged) {
+      const QAccessible::State s = static_cast<QAccessibleStateChangeEvent*>(e)->changedStates();
+      const QAccessible::State now = e->accessibleInterface()->state();
+      if (s.expanded && s.collapsed) told->push_back(now.expanded ? "expanded" : "collapsed");
+    } else if (e->type() == QAccessible::ValueChanged) {
+      told->push_back("value " + static_cast<QAccessibleValueChangeEvent*>(e)->value().toString().toStdString());
+    }
+  }
+};
+
+// A drop-down reads as expanded while its list is open and as collapsed once it has closed, and is
+// told so each time (an open one said "collapsed"). Up and Down on the closed box choose the item
+// before or after, as a click on it in the list does (the same Click), told as the box's new value.
+TEST_F(QtUiTest, ADropDownReadsExpandedWhileItsListIsOpenAndArrowsOnItChooseAndTell) {
+  PanelForm f(rt);
+  ShowAndWait(f);
+  f.combo.SetListIndex(0);
+  f.combo.OnClick = [&] { log.push_back("click " + std::to_string(f.combo.ListIndex())); };
+  ASSERT_TRUE(f.combo.SetFocus());
+  QWidget* box = QtBackend::WidgetOf(f.combo);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->state().expandable);
+  EXPECT_TRUE(a->state().collapsed);
+  EXPECT_FALSE(a->state().expanded);
+  std::vector<std::string> told;
+  ComboTold::box = box;
+  ComboTold::told = &told;
+  const QtBackend::AccessibilityListener before = QtBackend::SetAccessibilityListener(&ComboTold::Hear);
+  bool openExpanded = false, openCollapsed = true;
+  Repeatedly([&] {
+    auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+    if (list == nullptr) return false;
+    openExpanded = a->state().expanded;
+    openCollapsed = a->state().collapsed;
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    return true;
+  });
+  QTest::keyClick(box, Qt::Key_F4);
+  EXPECT_FALSE(WatchdogFired());
+  EXPECT_TRUE(openExpanded);
+  EXPECT_FALSE(openCollapsed);
+  EXPECT_FALSE(a->state().expanded);
+  EXPECT_TRUE(a->state().collapsed);
+  EXPECT_EQ(f.combo.ListIndex(), 1);
+  QTest::keyClick(box, Qt::Key_Down);
+  EXPECT_EQ(f.combo.ListIndex(), 2);
+  QTest::keyClick(box, Qt::Key_Down);  // the last item stays
+  QTest::keyClick(box, Qt::Key_Up);
+  EXPECT_EQ(f.combo.ListIndex(), 1);
+  QtBackend::SetAccessibilityListener(before);
+  ComboTold::told = nullptr;
+  EXPECT_EQ(told, (std::vector<std::string>{"expanded", "collapsed", "value Input R", "value Input L+R",
+                                            "value Input R"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"click 1", "click 2", "click 1"}));
+  EXPECT_EQ(a->text(QAccessible::Value), QString("Input R"));
 }
 
 class PortForm : public Form {
