@@ -19,7 +19,6 @@
 #include "curves/curves.h"
 #include "link/packing.h"
 #include "link/transaction.h"
-#include "shell/model_change.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -320,11 +319,7 @@ SendResult SetBandParam(const Family& fam, const BandParam& p, ChannelId ch, int
     return r;
 }
 
-std::optional<ChannelId> RecalcBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) {
-    const std::optional<ChannelId> recomputed = f.recalc(fam, ch, row);
-    if (recomputed) TellEditor(fam.S(), fam.Slot(), {ModelPart::Curve, *recomputed});
-    return recomputed;
-}
+void RecalcBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) { f.recalc(fam, ch, row); }
 
 bool EqBandRow(const FamilyLayout& l, int16_t band, ChannelId& ch, int16_t& row) {
     for (const ChannelId c : ChannelsOf(l)) {

@@ -151,13 +151,14 @@ void StoreBandValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_
 void CopyBand(const Family& fam, const BandFrame& f, ChannelId from, ChannelId to, int16_t row);
 
 // Row p's value v goes out in its band's request, the band's other values as the model holds them;
-// the model takes v only when the device took it, and then the band's curve is recomputed and told
+// the model takes v only when the device took it, and then the band's curve is recomputed
 // (RecalcBand). A band the channel lacks sends nothing.
 SendResult SetBandParam(const Family& fam, const BandParam& p, ChannelId ch, int16_t row, ParamValue v);
 
-// Recomputes the curve of band `row` of channel ch with its channel's sum and tells the slot's
-// editor ModelChange{Curve, ch}; returns ch.
-std::optional<ChannelId> RecalcBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row);
+// Recomputes the curve of band `row` of channel ch with its channel's sum, in the curve store only:
+// its callers change a link member's band, never the channel on view, and the edit's own handler
+// draws the channel on view afterwards; a member's curve is drawn when its page is shown.
+void RecalcBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row);
 
 // EQ band number `band` (EqBandBase(ch) + row) as its channel and row; false for a band the layout lacks.
 bool EqBandRow(const FamilyLayout& l, int16_t band, ChannelId& ch, int16_t& row);

@@ -8,6 +8,7 @@
 #include "editor/family_editors.h"
 #include "editor/std_editor_window.h"
 #include "shell/device_types.h"
+#include "shell/program_dialogs.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 #include "ui/tab_order.h"
@@ -82,6 +83,7 @@ void QueryCloseEditor(EditorForm& f, Shared& s, SlotId slot, int16_t& cancel) {
     s.OpenEditors = static_cast<int16_t>(s.OpenEditors - 1);
     s.Slots[c].LinkState.EditorOpen = false;
     f.Ctl().EditorHwnd = kNoEditorHwnd;
+    if (s.Dialogs != nullptr) s.Dialogs->EditorClosed(slot);
 }
 
 void FocusPage(ui::Form& f, ui::Frame& page, const ui::Label& tabName, bool channelPage) {

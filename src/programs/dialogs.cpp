@@ -1,6 +1,8 @@
 #include "programs/dialogs.h"
 
 #include <map>
+#include <optional>
+#include <set>
 
 #include "programs/frm_ip_setting.h"
 #include "programs/frm_read.h"
@@ -21,8 +23,9 @@ void ShowModal(ui::Runtime& rt, Shared& s, Args... args) {
     if (f.Loaded()) f.Unload();
 }
 
-// The dialogs of kind F, one per slot, made on first use and kept from one opening to the next.
-// Each is modal, so a person cannot open a slot's dialog again while it is open.
+// The dialogs of kind F, one per slot, made on first use and kept from one opening to the next
+// while the slot's editor stays open. Each is modal, so a person cannot open a slot's dialog again
+// while it is open.
 template <class F>
 class KeptDialogs {
 public:
@@ -34,14 +37,30 @@ public:
             f = std::make_unique<F>(rt_, s_, slot);
             f->KeepBuilt(true);
         }
-        f->Show(ui::ShowMode::Modal);
-        if (f->Loaded()) f->Unload();
+        {
+            const FlagGuard showing(showing_, std::optional<SlotId>(slot));
+            f->Show(ui::ShowMode::Modal);
+            if (f->Loaded()) f->Unload();
+        }
+        if (closedWhileShown_.erase(slot) != 0) bySlot_.erase(slot);
+    }
+    // The slot's editor has closed. A device found lost during a recall or a store closes it before
+    // its dialog's showing has returned where no outer event's work defers that: the dialog goes
+    // once its showing is over.
+    void Drop(SlotId slot) {
+        if (showing_ == slot) {
+            closedWhileShown_.insert(slot);
+        } else {
+            bySlot_.erase(slot);
+        }
     }
 
 private:
     ui::Runtime& rt_;
     Shared& s_;
     std::map<SlotId, std::unique_ptr<F>> bySlot_;
+    std::optional<SlotId> showing_;  // the slot whose dialog's showing is under way
+    std::set<SlotId> closedWhileShown_;
 };
 
 class Opener final : public ProgramDialogs {
@@ -63,6 +82,10 @@ public:
     }
     void ShowUserSavePrj(SlotId slot, int16_t PrjLoadMode) override {
         ShowModal<FrmUserSavePrj>(rt_, s_, slot, PrjLoadMode);
+    }
+    void EditorClosed(SlotId slot) override {
+        stores_.Drop(slot);
+        reads_.Drop(slot);
     }
 
 private:

@@ -28,6 +28,8 @@ struct ProgramDialogs {
     virtual ~ProgramDialogs() = default;
     virtual void Show(ProgramDialog which, SlotId slot) = 0;
     virtual void ShowUserSavePrj(SlotId slot, int16_t PrjLoadMode) = 0;
+    // The slot's editor has closed: nothing is kept for the slot any longer.
+    virtual void EditorClosed(SlotId slot) = 0;
 };
 
 // Open through the registered dialogs for `slot`, the opening editor's; nothing while none are

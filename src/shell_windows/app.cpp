@@ -126,13 +126,12 @@ void App::CloseEditor(SlotId slot) {
 }
 
 void App::ShowEditorOffline(SlotId slot, bool offline) {
-    const Shared& s = *shared_;
-    // The slot has at most one open window, of any family. Back on-line, only a window of its
-    // device's family takes edits again: one of another family cannot show the device.
-    const FamilyLayout& ofDevice = TypeOf(s, slot).Family;
+    // The slot has at most one open window, of any family. It is back on-line only once the device
+    // list has read the device again and shown it there; a window of another family was closed
+    // before that read (CloseEditorOfOtherModel).
     for (const FamilyLayout* family : kFamilyLayouts) {
-        EditorForm* f = FoundEditorOf(s, *family, slot);
-        if (f != nullptr && f->Loaded() && (offline || family == &ofDevice)) f->ShowOffline(offline);
+        EditorForm* f = FoundEditorOf(*shared_, *family, slot);
+        if (f != nullptr && f->Loaded()) f->ShowOffline(offline);
     }
 }
 

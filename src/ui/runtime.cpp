@@ -932,11 +932,6 @@ void Runtime::UserKeyPressed(int16_t keyCode, int16_t shift, int16_t keyAscii, b
         TabFocus(*form, (shift & kShiftMask) != 0);
         return;
       }
-      // Ctrl+F4 closes the child window in front, as its close box does (its QueryUnload may refuse).
-      if (keyCode == kKeyF4 && shift == kCtrlMask && form->Kind() == FormKind::MdiChild) {
-        UserCloseForm(*form);
-        return;
-      }
       if (keyAscii == 0 && (keyCode == kKeyReturn || keyCode == kKeyEscape)) keyAscii = keyCode;
       int16_t ch = keyAscii;
       // Enter in a one-line box: what its handlers write into the box is the value it takes, told

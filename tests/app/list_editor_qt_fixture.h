@@ -54,10 +54,12 @@ class ListEditorOnQt : public testing::TestWithParam<int> {
 protected:
     virtual std::vector<int> Types() const { return {GetParam()}; }
     virtual bool OpensEditor() const { return true; }
+    // Sets device `i` up before it listens.
+    virtual void PrepareDevice(size_t /*i*/, devsim::Simulator& /*sim*/) {}
 
     void SetUp() override {
         ASSERT_EQ(rt.LogicalDpi(), 96);
-        ASSERT_TRUE(ListenOnOnePort(sims, Types()));
+        ASSERT_TRUE(ListenOnOnePort(sims, Types(), [this](size_t i, devsim::Simulator& sim) { PrepareDevice(i, sim); }));
         app = std::make_unique<App>(rt);
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));

@@ -114,6 +114,9 @@ TEST_F(FirstFrameTest, TheFirstPaintShowsWhatTheControlsWouldPaintWhateverChange
       {"a control hidden", [](ChildForm& f, Runtime&) { f.frame.SetVisible(false); }, true},
       {"the focus taken by Tab", [](ChildForm&, Runtime& rt) { rt.UserKeyStroke(kKeyTab); }, true},
       {"the window's ground", [](ChildForm& f, Runtime&) { f.SetBackColor(0x800000); }, false},
+      // Every control of a disabled window shows disabled.
+      {"the window disabled", [](ChildForm& f, Runtime&) { f.SetEnabled(false); }, false},
+      {"the window resized", [](ChildForm& f, Runtime&) { f.Move(f.Left(), f.Top(), f.Width() + 900, f.Height() + 600); }, false},
   };
   for (const auto& c : cases) {
     ChildForm f{rt};
