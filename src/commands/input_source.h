@@ -30,6 +30,10 @@ std::string NoiseLevelText(uint8_t code);
 
 // The standard models' source byte (Dsp 348); the 860R's digital receiver, Data 38.
 enum InputSourceCode : uint8_t { kSourceAnalog = 0, kSourceDigital = 1, kSourceNoise = 2 };
+// The last option of the analog pair and of the digital receiver.
+inline constexpr uint8_t kLastInputMode = 1;
+// An input choice's byte as it counts: past the group's `last` option, the last (the nearest).
+constexpr uint8_t HeldInputChoice(uint8_t byte, uint8_t last) { return byte > last ? last : byte; }
 
 // Source `index` 0 analog, 1 digital, 2 noise generator (standard models; the 860R does nothing):
 // stored in Dsp 348, then CmdSetInputSource with Dsp 341, 342 and 348 in p6..p8.
