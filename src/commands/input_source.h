@@ -41,7 +41,8 @@ SendResult SetInputSource(Shared& s, SlotId slot, int16_t index);
 // Analog input pair `index` into Dsp 341, then the same command (standard models only).
 SendResult SetAnalogInput(Shared& s, SlotId slot, int16_t index);
 // Digital receiver `index`: standard models Dsp 342 and the same command; the 860R Data 38 and
-// CmdSetDigitalInput (p8). A byte that names no receiver is kept.
+// CmdSetDigitalInput (p8). An index past the options goes as the last (each setter here holds its
+// index so).
 SendResult SetDigitalInput(Shared& s, SlotId slot, int16_t index);
 
 // The noise generator's settings: switched on (860R only), type 0 white / 1 pink, level code.
