@@ -178,10 +178,10 @@ const std::array<const BandParam*, 2> kXoverRows = {&kXoverFreqParam, &kXoverSlo
 }  // namespace
 
 const BandFrame kEqBandFrame{.name = "EqBand", .link = ParamLink::ChannelGroup, .rows = kEqBandRows, .count = EqCount,
-                             .first = BandByte, .readsHeld = true, .request = EqRequest, .stored = EqStored,
+                             .first = BandByte, .request = EqRequest, .stored = EqStored,
                              .recalc = EqRecalc, .recalcKept = EqRecalcKept};
 const BandFrame kXoverFrame{.name = "Xover", .link = ParamLink::OutputGroup, .rows = kXoverRows, .count = XoverCount,
-                            .first = XoverAt, .readsHeld = false, .request = XoverRequest, .stored = nullptr,
+                            .first = XoverAt, .request = XoverRequest, .stored = nullptr,
                             .recalc = XoverRecalc, .recalcKept = XoverRecalcKept};
 
 const BandParam kBandTypeParam{.name = "EqType", .frame = &kEqBandFrame, .at = 0, .scale = nullptr,
@@ -227,8 +227,7 @@ ParamValue ReadPlace(const Family& fam, const BandParam& p, ChannelId ch, int16_
 }  // namespace
 
 ParamValue BandValueOf(const Family& fam, const BandParam& p, ChannelId ch, int16_t row) {
-    const ParamValue v = ReadPlace(fam, p, ch, row);
-    return p.frame->readsHeld ? p.held(fam, ch, row, v) : v;
+    return p.held(fam, ch, row, ReadPlace(fam, p, ch, row));
 }
 
 void PutBandValue(const Family& fam, const BandParam& p, ChannelId ch, int16_t row, ParamValue v) {
@@ -257,12 +256,6 @@ int16_t BandCount(const Family& fam, const BandFrame& f, ChannelId ch) { return 
 bool HasBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) { return row >= 0 && row < f.count(fam, ch); }
 
 BandValues BandValuesAt(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) {
-    BandValues v{};
-    for (const BandParam* p : f.rows) v[p->at] = p->held(fam, ch, row, BandValueOf(fam, *p, ch, row));
-    return v;
-}
-
-BandValues BandImageValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) {
     BandValues v{};
     for (const BandParam* p : f.rows) v[p->at] = BandValueOf(fam, *p, ch, row);
     return v;

@@ -56,9 +56,6 @@ struct BandFrame {
     int16_t (*count)(const Family& fam, ChannelId ch);
     // The image position of the first byte of band `row` of channel ch.
     int32_t (*first)(const Family& fam, ChannelId ch, int16_t row);
-    // A value reads as its row holds it (an EQ band's bytes, clamped); else as the image holds it (a
-    // crossover frequency outside 20..20000 Hz shows as it is).
-    bool readsHeld;
     // The one request of held values v for band `row` of channel ch.
     Request (*request)(const Family& fam, ChannelId ch, int16_t row, const BandValues& v);
     // What a store of the band keeps beside its rows' bytes; nullptr for nothing.
@@ -100,7 +97,7 @@ struct BandParam {
     // it reads the band's other values where the shown numbers depend on them (the Q on the filter
     // type, the slope on the steeper code an image may hold).
     ParamValue (*typed)(const Family& fam, ChannelId ch, int16_t row, double x);
-    // What its control shows of the band's values v as the image holds them: the frequency in whole
+    // What its control shows of the band's values v as they read held: the frequency in whole
     // Hz, the gain in dB and the Q (on v's filter type) in the locale's form, the filter type's
     // name, the slope's list item. nullptr for the on/off state, which "Byp" shows by its colour.
     std::string (*text)(const Shared& s, const BandValues& v);
@@ -119,19 +116,17 @@ extern const std::array<const BandFrame*, 2> kBandFrames;
 // gain snaps to the nearest half dB (a tie to the lower), the ends holding the rest.
 inline constexpr ByteScale kEqGainScale{kEqGainLast, EqGainDb, EqGainText, EqGainStep, EqGainByte, SnapToScale<kEqGainLast, EqGainDb>};
 
-// Row p's value of band `row` of channel ch in the model, read at its place (held where the frame
-// reads so); and v, held, written there.
+// Row p's value of band `row` of channel ch in the model, read at its place and held to the row's
+// limits (the image keeps its bytes); and v, held, written there.
 ParamValue BandValueOf(const Family& fam, const BandParam& p, ChannelId ch, int16_t row);
 void PutBandValue(const Family& fam, const BandParam& p, ChannelId ch, int16_t row, ParamValue v);
 
 // Channel ch's bands of frame f, and whether it has band `row`.
 int16_t BandCount(const Family& fam, const BandFrame& f, ChannelId ch);
 bool HasBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row);
-// Band `row` of channel ch as the model holds it, each value held to its row's limits.
+// Band `row` of channel ch as the model holds it, each value held to its row's limits: what the
+// band's controls show and its curve takes.
 BandValues BandValuesAt(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row);
-// The same as the image holds it, unheld: what the band's controls show (a crossover frequency
-// outside 20..20000 Hz shows as it is).
-BandValues BandImageValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row);
 
 // Row p's text (p.text) of value v in a band of values `band`; "" for a row without a text.
 std::string BandText(const Shared& s, const BandParam& p, const BandValues& band, ParamValue v);
@@ -142,7 +137,7 @@ std::vector<std::string> BandTexts(const Shared& s, const BandParam& p, ParamVal
 // stored in the model when the device took it. A band the channel lacks sends nothing; reaches no
 // window and leaves the curves alone.
 SendResult SetBandValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row, const BandValues& v);
-// The same kept in the model without a send (a page's model, KeepChannelPage).
+// The same kept in the model without a send (the setter's store).
 void StoreBandValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row, const BandValues& v);
 
 // Band `row` of channel `to` takes channel from's as the model holds it, row by row, when both

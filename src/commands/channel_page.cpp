@@ -14,16 +14,11 @@
 namespace sonvela {
 namespace {
 
-// How the page's blocks end: kept in the image through their stores, or sent through their setters
-// (which store what the device took).
-enum class PageEnd { Keep, Send };
-
-// Block by block, in the order the page shows them; the first failed send ends the page and is
-// returned.
+// Block by block, in the order the page shows them, sent through their setters (which store what
+// the device took); the first failed send ends the page and is returned.
 class PageModel {
 public:
-    PageModel(const Family& fam, ChannelId ch, PageEnd end)
-        : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch), sends_(end == PageEnd::Send) {}
+    PageModel(const Family& fam, ChannelId ch) : fam_(fam), s_(fam.S()), slot_(fam.Slot()), ch_(ch) {}
 
     SendResult Input() {
         // The noise gate goes once per column, as each of its three columns is shown.
@@ -54,43 +49,36 @@ public:
     }
 
 private:
-    template <class Store, class Set>
-    SendResult Put(Store store, Set set) {
-        if (sends_) return set();
-        store();
-        return NothingSent();
-    }
-
     // Row p of the channel, its value held; nothing for a row the channel lacks.
     SendResult PutRow(const ChannelParam& p) {
         if (!HasParam(fam_, p, ch_)) return NothingSent();
         const ParamValue v = p.held(fam_, ch_, ValueOf(fam_, p, ch_));
-        return Put([&] { StoreParam(fam_, p, ch_, v); }, [&] { return SetParam(fam_, p, ch_, v); });
+        return SetParam(fam_, p, ch_, v);
     }
 
     // A whole block of the channel in its one frame, every value held.
     SendResult PutBlock(const ParamBlock& b) {
         const BlockValues v = BlockValuesAt(fam_, b, ch_);
-        return Put([&] { StoreParamBlock(fam_, b, ch_, v); }, [&] { return SetParamBlock(fam_, b, ch_, v); });
+        return SetParamBlock(fam_, b, ch_, v);
     }
 
     // Crossover filter k: the frequency within its range, a slope code past 12 the list's last item.
     SendResult Xover(int16_t k) {
-        const BandValues v = BandImageValues(fam_, kXoverFrame, ch_, k);
+        const BandValues v = BandValuesAt(fam_, kXoverFrame, ch_, k);
         const double hz = XoverHzOf(v[kXoverFreqParam.at]);
         const auto code = static_cast<uint8_t>(v[kXoverSlopeParam.at]);
         const uint8_t slope = XoverSlopeCode(code, code);
-        return Put([&] { StoreXover(s_, slot_, ch_, k, hz, slope); }, [&] { return SetXover(s_, slot_, ch_, k, hz, slope); });
+        return SetXover(s_, slot_, ch_, k, hz, slope);
     }
 
-    // The channel's band rows; a filter type outside the list is taken as Bell before the band goes.
+    // The channel's band rows; a filter type outside the list is taken as the nearest before the band goes.
     SendResult EqRows() {
         const auto base = Family::Entry(fam_.L.eqBandBase, ch_);
         const auto rows = Family::Entry(fam_.L.eqBandLast, ch_) + 1;
         for (int16_t r = 0; r < rows; ++r) {
             const auto band = static_cast<int16_t>(base + r);
             const EqBandValues v = EqBandAt(fam_, band);
-            const SendResult sent = Put([&] { StoreEqBand(s_, slot_, ch_, r, v); }, [&] { return SetEqBand(s_, slot_, ch_, r, v); });
+            const SendResult sent = SetEqBand(s_, slot_, ch_, r, v);
             if (sent.Failed()) return sent;
         }
         return NothingSent();
@@ -100,25 +88,16 @@ private:
     Shared& s_;
     SlotId slot_;
     ChannelId ch_;
-    bool sends_;
 };
-
-// One body for both families.
-SendResult RunPage(Shared& s, SlotId slot, ChannelId ch, PageEnd end) {
-    const Family fam = FamilyOf(s, slot);
-    if (!fam.IsChannel(ch)) return NothingSent();
-    PageModel page(fam, ch, end);
-    return fam.IsInput(ch) ? page.Input() : page.Output();
-}
 
 }  // namespace
 
-void KeepChannelPage(Shared& s, SlotId slot, ChannelId ch) {
-    [[maybe_unused]] const SendResult kept = RunPage(s, slot, ch, PageEnd::Keep);
-}
-
+// One body for both families.
 SendResult SendChannelPage(Shared& s, SlotId slot, ChannelId ch) {
-    const SendResult r = RunPage(s, slot, ch, PageEnd::Send);
+    const Family fam = FamilyOf(s, slot);
+    if (!fam.IsChannel(ch)) return NothingSent();
+    PageModel page(fam, ch);
+    const SendResult r = fam.IsInput(ch) ? page.Input() : page.Output();
     if (r.Applied()) TellEditor(s, slot, {ModelPart::ChannelPage});
     return r;
 }

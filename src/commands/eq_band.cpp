@@ -76,12 +76,6 @@ BandValues WithControls(const Family& fam, ChannelId ch, int16_t row, const EqBa
 
 }  // namespace
 
-void StoreEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row, const EqBandValues& v) {
-    const Family fam = FamilyOf(s, slot);
-    if (!HasBand(fam, kEqBandFrame, ch, row)) return;
-    StoreBandValues(fam, kEqBandFrame, ch, row, WithControls(fam, ch, row, v));
-}
-
 // The values a band's controls set, with the band's filter type and on/off state as the model holds
 // them: one request through the band's rows.
 SendResult SetEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row, const EqBandValues& v) {

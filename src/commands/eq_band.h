@@ -38,8 +38,8 @@ inline constexpr double kEqMarkerUnitsPerDb = 60;
 // pages kFirstOutputBandIndex .. kFirstOutputBandIndex + kOutputBands - 1.
 inline constexpr int16_t kFirstOutputBandIndex = kInputBands;
 
-// A filter type outside 0..5 counts as 0 (Bell).
-constexpr int16_t EqFilterType(int32_t code) { return static_cast<int16_t>(code >= 0 && code <= kLastFilterType ? code : 0); }
+// A filter type outside 0..5 counts as the nearest: past the last, the last (Notch).
+constexpr int16_t EqFilterType(int32_t code) { return static_cast<int16_t>(code < 0 ? 0 : code > kLastFilterType ? kLastFilterType : code); }
 // Gain byte (clamped) in dB, the byte of a gain slider value (clamped) and the slider value of a byte.
 constexpr double EqGainDb(uint8_t b) { return std::min<int32_t>(b, kEqGainLast) / 2.0 - 15; }
 constexpr uint8_t EqGainByte(int32_t v) { return static_cast<uint8_t>(std::clamp(kEqGainLast + 1 - v, 0, kEqGainLast)); }
@@ -67,12 +67,8 @@ EqBandValues EqBandAt(const Family& fam, int16_t band);
 // The band's five image bytes, of filter type `type` (0..5), each value held to its range.
 std::array<uint8_t, 5> EqBandBytesOf(int16_t type, const EqBandValues& v);
 
-// Band `row` of channel ch takes v, each value held, with its filter type (a type outside 0..5 as
-// 0) and on/off state as the model holds them: the band's five image bytes and the channel's
-// band-bypass mask (StoreBandValues). A row the channel lacks writes nothing.
-void StoreEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row, const EqBandValues& v);
-// The same, with the band's filter type and on/off state as the model holds them, sent first in one
-// CmdSetEqBand through the band's rows (SetBandValues) and stored when the device took it. A row
+// Band `row` of channel ch takes v, each value held, with the band's filter type (a type outside
+// 0..5 as the nearest) and on/off state as the model holds them, sent first in one CmdSetEqBand through the band's rows (SetBandValues) and stored when the device took it. A row
 // the channel lacks sends nothing.
 SendResult SetEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row, const EqBandValues& v);
 
@@ -82,7 +78,7 @@ bool EqBandOfIndex(const Shared& s, SlotId slot, ChannelId ch, int16_t index, in
 // The same on the page of channel ch of layout l.
 bool EqBandOfIndex(const FamilyLayout& l, ChannelId ch, int16_t index, int16_t& band);
 
-// Filter type of band number `band` as the image holds it (a type outside 0..5 counts as 0, Bell),
+// Filter type of band number `band` as the image holds it (a type outside 0..5 counts as the nearest),
 // and whether the band is off (its bit in its channel's band-bypass mask); 0 and false for a band
 // the family lacks.
 int16_t EqTypeOf(Shared& s, SlotId slot, int16_t band);

@@ -12,13 +12,16 @@
 namespace sonvela {
 namespace {
 
-// In a family that keeps the input choices in working memory, the byte `at` names takes `index`,
-// then the three bytes go out; a family without that byte sends nothing.
-SendResult SetSourceByte(Shared& s, SlotId slot, int16_t FamilyLayout::*at, int16_t index) {
+// An option index held to its group's options 0..last, the nearest.
+uint8_t HeldIndex(int16_t index, uint8_t last) { return HeldInputChoice(static_cast<uint8_t>(std::clamp<int16_t>(index, 0, 255)), last); }
+
+// In a family that keeps the input choices in working memory, the byte `at` names takes `index`
+// (held to 0..last), then the three bytes go out; a family without that byte sends nothing.
+SendResult SetSourceByte(Shared& s, SlotId slot, int16_t FamilyLayout::*at, int16_t index, uint8_t last) {
     const FamilyLayout& L = LayoutOf(s, slot);
     if (L.*at == kNoByte) return NothingSent();
     const Family fam = FamilyOf(s, slot);
-    const auto held = static_cast<uint8_t>(index);
+    const uint8_t held = HeldIndex(index, last);
     const auto byte = [&](int16_t pos) { return pos == L.*at ? held : fam.At(pos); };
     return SendThenStore(s, slot, req::SetInputSource(0, {0, byte(L.analogModeByte), byte(L.digitalModeByte), byte(L.sourceByte)}),
                          [&] { fam.At(L.*at) = held; });
@@ -28,15 +31,19 @@ SendResult SetSourceByte(Shared& s, SlotId slot, int16_t FamilyLayout::*at, int1
 
 std::string NoiseLevelText(uint8_t code) { return std::to_string(static_cast<int32_t>(NoiseLevelDb(code))); }
 
-SendResult SetInputSource(Shared& s, SlotId slot, int16_t index) { return SetSourceByte(s, slot, &FamilyLayout::sourceByte, index); }
+SendResult SetInputSource(Shared& s, SlotId slot, int16_t index) {
+    return SetSourceByte(s, slot, &FamilyLayout::sourceByte, index, kSourceNoise);
+}
 
-SendResult SetAnalogInput(Shared& s, SlotId slot, int16_t index) { return SetSourceByte(s, slot, &FamilyLayout::analogModeByte, index); }
+SendResult SetAnalogInput(Shared& s, SlotId slot, int16_t index) {
+    return SetSourceByte(s, slot, &FamilyLayout::analogModeByte, index, kLastInputMode);
+}
 
 SendResult SetDigitalInput(Shared& s, SlotId slot, int16_t index) {
     const FamilyLayout& L = LayoutOf(s, slot);
-    if (L.digitalInputData == kNoByte) return SetSourceByte(s, slot, &FamilyLayout::digitalModeByte, index);
+    if (L.digitalInputData == kNoByte) return SetSourceByte(s, slot, &FamilyLayout::digitalModeByte, index, kLastInputMode);
     uint8_t& stored = FamilyOf(s, slot).DataAt(L.digitalInputData);
-    const auto held = static_cast<uint8_t>(index);
+    const uint8_t held = HeldIndex(index, kLastInputMode);
     return SendThenStore(s, slot, req::SetDigitalInput(held), [&] { stored = held; });
 }
 

@@ -30,6 +30,10 @@ std::string NoiseLevelText(uint8_t code);
 
 // The standard models' source byte (Dsp 348); the 860R's digital receiver, Data 38.
 enum InputSourceCode : uint8_t { kSourceAnalog = 0, kSourceDigital = 1, kSourceNoise = 2 };
+// The last option of the analog pair and of the digital receiver.
+inline constexpr uint8_t kLastInputMode = 1;
+// An input choice's byte as it counts: past the group's `last` option, the last (the nearest).
+constexpr uint8_t HeldInputChoice(uint8_t byte, uint8_t last) { return byte > last ? last : byte; }
 
 // Source `index` 0 analog, 1 digital, 2 noise generator (standard models; the 860R does nothing):
 // stored in Dsp 348, then CmdSetInputSource with Dsp 341, 342 and 348 in p6..p8.
@@ -37,7 +41,8 @@ SendResult SetInputSource(Shared& s, SlotId slot, int16_t index);
 // Analog input pair `index` into Dsp 341, then the same command (standard models only).
 SendResult SetAnalogInput(Shared& s, SlotId slot, int16_t index);
 // Digital receiver `index`: standard models Dsp 342 and the same command; the 860R Data 38 and
-// CmdSetDigitalInput (p8). A byte that names no receiver is kept.
+// CmdSetDigitalInput (p8). An index past the options goes as the last (each setter here holds its
+// index so).
 SendResult SetDigitalInput(Shared& s, SlotId slot, int16_t index);
 
 // The noise generator's settings: switched on (860R only), type 0 white / 1 pink, level code.

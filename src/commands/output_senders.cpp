@@ -69,10 +69,6 @@ BandValues XoverValues(double hz, uint8_t slope) {
 
 }  // namespace
 
-void StoreXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope) {
-    StoreBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, XoverValues(hz, slope));
-}
-
 SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope) {
     return SetBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, XoverValues(hz, slope));
 }

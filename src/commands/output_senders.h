@@ -47,12 +47,10 @@ uint8_t SpeakerDriveByte(int32_t l0, int32_t l1, int32_t l2);
 // The item output o (0..2) shows for drive byte b: its field, at most the last item.
 int32_t SpeakerDriveChoice(uint8_t b, int16_t o);
 
-// Filter k of output ch of `slot` in the model: its three image bytes take the frequency (kept within
-// 20..20000 Hz, whole Hz) and slope code (at most 12); nothing for a channel that is no output or k
+// Filter k of output ch of `slot`: the frequency (kept within 20..20000 Hz, whole Hz) and slope code
+// (at most 12), sent first with CmdSetXover through the filter's rows (commands/band_params.h), then
+// its three image bytes when the device took it; nothing for a channel that is no output or k
 // outside 0..1.
-void StoreXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope);
-// The same, sent first with CmdSetXover through the filter's rows (commands/band_params.h) and
-// stored when the device took it; nothing for a channel that is no output or k outside 0..1.
 SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope);
 
 // The speaker-drive byte b of `slot`, bits 6 and 7 cleared: CmdSetSpeakerDrive, then the image byte when

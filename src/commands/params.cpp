@@ -168,6 +168,8 @@ constexpr ChannelParam FlagRow(const char* name, uint8_t code, int16_t FamilyLay
 
 ParamValue ValueOf(const Family& fam, const ChannelParam& p, ChannelId ch) { return BodiesOf(p).value(fam, p.place, ch); }
 
+ParamValue HeldValueOf(const Family& fam, const ChannelParam& p, ChannelId ch) { return p.held(fam, ch, ValueOf(fam, p, ch)); }
+
 void PutValue(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v) { BodiesOf(p).store(fam, p.place, ch, v); }
 
 Request RequestOf(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v) {
@@ -230,7 +232,7 @@ SendResult SetParam(const Family& fam, const ChannelParam& p, ChannelId ch, Para
 
 BlockValues BlockValuesAt(const Family& fam, const ParamBlock& b, ChannelId ch) {
     BlockValues values{};
-    for (size_t i = 0; i < b.rows.size(); ++i) values[i] = b.rows[i]->held(fam, ch, ValueOf(fam, *b.rows[i], ch));
+    for (size_t i = 0; i < b.rows.size(); ++i) values[i] = HeldValueOf(fam, *b.rows[i], ch);
     return values;
 }
 

@@ -120,6 +120,8 @@ struct ChannelParam {
 
 // Channel ch's value of row p as the model holds it (at its place: the image or the device data).
 ParamValue ValueOf(const Family& fam, const ChannelParam& p, ChannelId ch);
+// The same held to the row's limits: what a show puts on the controls, the image keeping its bytes.
+ParamValue HeldValueOf(const Family& fam, const ChannelParam& p, ChannelId ch);
 // Held value v at row p's place for channel ch; unchecked (StoreParam checks and holds).
 void PutValue(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v);
 // The request of row p's held value v for channel ch: a strip row's code with the channel in p1

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "commands/family.h"
+#include "commands/hold_image.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/file_io.h"
@@ -78,6 +80,8 @@ SendResult WritePresetToDevice(Shared& s, SlotId slot, const PresetFile& file, c
         return r;
     };
     TakeRecord(file.Record, img, kind.Family.dspUsed);
+    // The device takes what the editor will show: each parameter held to its row's range.
+    HoldWorkingMemory(FamilyOf(s, slot));
     const uint8_t* dsp = img.dsp.data();
     for (size_t a = 0; a < kind.Family.dspUsed; a += kBlockLen) {
         const auto block = std::span<const uint8_t>(dsp + a, kBlockLen);

@@ -39,7 +39,8 @@ PresetFile ReadPresetFile(const Shared& s, SlotId slot, const std::string& path)
 size_t PresetBlocks(const Shared& s, SlotId slot);
 
 // Takes the record's working-memory bytes and editor state into the image of `slot` (the device
-// data and the spare byte stay), writes the working memory to the device in 32-byte blocks in
+// data and the spare byte stay), holds each parameter to its row's range (HoldWorkingMemory,
+// commands/hold_image.h), writes the working memory to the device in 32-byte blocks in
 // address order and applies it (49); `step` runs after each block and after the apply command.
 // Returns the apply command's result. The first failed send ends the load: nothing more is sent,
 // the image is put back as it was and that failed result is returned. A file that was not read

@@ -6,11 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "commands/hold_image.h"
 #include "shell/device_types.h"
 #include "shell/file_io.h"
 #include "shell/state.h"
 
 namespace sonvela {
+namespace {
+
+// A status byte from here on marks an empty position, whose store sends that byte alone.
+constexpr uint8_t kFirstEmptyStatus = 64;
+
+}  // namespace
 
 ProjectFileRead ReadProjectFile(Shared& s, SlotId slot, const std::string& path) {
     const DeviceType& kind = TypeRow(s.Slot(slot).DevType);
@@ -27,7 +34,11 @@ ProjectFileRead ReadProjectFile(Shared& s, SlotId slot, const std::string& path)
     const std::span<const uint8_t> records = std::span<const uint8_t>(bytes).subspan(1);
     for (size_t p = 0; p < programs; ++p) {
         const auto from = records.subspan(p * record, record);
-        std::copy(from.begin(), from.end(), kind.Family.storedProgram(d, p).begin());
+        const std::span<uint8_t> to = kind.Family.storedProgram(d, p);
+        std::copy(from.begin(), from.end(), to.begin());
+        // A stored program goes to the device whole (an empty one only by its status byte): its
+        // parameters held to their rows' ranges, as the editor would show them.
+        if (to[static_cast<size_t>(kind.Programs.numberAt)] < kFirstEmptyStatus) HoldWorkingMemory(s, slot, to);
     }
     return ProjectFileRead::Ok;
 }

@@ -8,7 +8,7 @@
 #include "commands/eq_band.h"
 #include "commands/family.h"
 #include "commands/input_source.h"
-#include "commands/keep_image.h"
+#include "commands/hold_image.h"
 #include "commands/page_buttons.h"
 #include "commands/sender_support.h"
 #include "curves/curves.h"
@@ -33,12 +33,13 @@ using ui::UpDown;
 
 constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
 
-// One body for both families: the model kept, then shown; nothing is sent.
+// One body for both families: the model taken from the image, then shown; the image is only read
+// and nothing is sent.
 void ApplyImageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     const SlotId slot = fam.Slot();
     const DeviceType& type = TypeOf(s, slot);
-    KeepImage(fam);
+    TakeImage(fam);
 
     ShowLedMode(s, slot);
     ShowSleepMode(s, slot);

@@ -10,10 +10,10 @@ namespace sonvela {
 
 struct Shared;
 
-// Keeps the model of `slot` as the whole image left it (KeepImage, commands/keep_image.h: bytes
-// held to their ranges, curves recomputed, channel names set), then shows the
-// device-wide and channel-strip controls and draws the empty graph; nothing is sent. A slot
-// without an editor does nothing. One body for both families.
+// Takes the model of `slot` from its whole image (TakeImage, commands/hold_image.h: curves
+// recomputed from the held values, channel names set), then shows the device-wide and channel-strip
+// controls, each value held to its range, and draws the empty graph. The image keeps every byte as
+// it is and nothing is sent. A slot without an editor does nothing. One body for both families.
 void ApplyImageToEditor(Shared& s, SlotId slot);
 
 }  // namespace sonvela

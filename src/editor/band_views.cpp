@@ -101,7 +101,7 @@ void ShowBandControls(const EditorFamily& fam, const BandFrame& f, ChannelId ch,
     if (!HasBand(fam, f, ch, row)) return;
     const BandView& view = ViewOf(f);
     const int16_t index = view.index(fam, ch, row);
-    const BandValues v = BandImageValues(fam, f, ch, row);
+    const BandValues v = BandValuesAt(fam, f, ch, row);
     for (const BandControl& c : view.controls) {
         if (c.put != nullptr) c.put(fam, index, v[c.row->at], BandText(fam.S(), *c.row, v, v[c.row->at]));
     }

@@ -93,7 +93,6 @@ void ShowChannelPageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     const ChannelId ch = PageChannel(s, fam.Slot());
     if (!fam.IsChannel(ch)) return;
-    KeepChannelPage(s, fam.Slot(), ch);
     PageView page(fam, ch);
     if (fam.IsInput(ch)) {
         page.Input();

@@ -11,9 +11,9 @@ struct Shared;
 
 // The page of CurChannel shown from the image: an input page shows the noise gate, compressor,
 // channel EQ bypass and rows 0..11; an output page the limiter, both crossover filters, the
-// routing, the channel EQ bypass and rows 12..16; then the markers. The page's blocks are first
-// kept as shown (KeepChannelPage: bytes outside a control's range are held to it and stored).
-// Nothing is sent. One body for both families; nothing without an editor.
+// routing, the channel EQ bypass and rows 12..16; then the markers. Each value shows held to its
+// control's range; the image keeps its bytes as they are and nothing is sent. One body for both
+// families; nothing without an editor.
 void ShowChannelPage(Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -159,7 +159,7 @@ void WireEqHandlersOf(EditorForm& f) {
             if (!EqBandOfIndex(s, slot, PageChannel(s, slot), r, band) || !EqBandRow(fam.L, band, ch, row)) {
                 return std::to_string(q);
             }
-            return BandText(s, kBandQParam, BandImageValues(fam, kEqBandFrame, ch, row), q);
+            return BandText(s, kBandQParam, BandValuesAt(fam, kEqBandFrame, ch, row), q);
         }, ""));
     }
     f.Ctl().TxtEqQ.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqQ_KeyPress(f, r, key); };

@@ -66,7 +66,7 @@ void ShowChannelLinksOf(const EditorFamily& fam) {
 
 void ShowTriggerSettingsOf(const EditorFamily& fam) {
     ui::CheckBox& lineOut = fam.Ctl().CheckLineOut;
-    const uint8_t on = fam.At(fam.L.triggerByte);
+    const auto on = static_cast<uint8_t>(DeviceValue(fam, kLineOutParam));
     Tick(lineOut, on);
     lineOut.SetForeColor(StateColour(on != 0));
     if (!fam.L.inputTrigger) return;

@@ -69,12 +69,10 @@ void EachColumn(const ParamBlock& b, Each each) {
     }
 }
 
-ParamValue HeldValue(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) { return p.held(fam, ch, ValueOf(fam, p, ch)); }
-
 // A bypassed block's frame is disabled; the switch's caption is orange while bypassed.
 void ShowSwitch(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {
     const DynSwitch& w = SwitchOf(b);
-    const bool bypassed = HeldValue(fam, *b.rows[0], ch) != 0;
+    const bool bypassed = HeldValueOf(fam, *b.rows[0], ch) != 0;
     w.frame(fam.Ctl()).SetEnabled(!bypassed);
     w.box(fam.Ctl()).SetForeColor(StateColour(bypassed));
 }
@@ -82,7 +80,7 @@ void ShowSwitch(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {
 // A column's text and thumb from its row's scale.
 void ShowColumn(const EditorFamily& fam, const DynColumn& c, ChannelId ch) {
     const ByteScale& scale = *c.row->scale;
-    const auto b = static_cast<uint8_t>(HeldValue(fam, *c.row, ch));
+    const auto b = static_cast<uint8_t>(HeldValueOf(fam, *c.row, ch));
     const ValuePieces pieces = c.family->pieces(fam.Ctl(), c.index);
     ShowText(pieces.box, scale.text(fam.S(), b));
     pieces.thumb.SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, scale.step(b), scale.last + 1));
@@ -183,9 +181,9 @@ SendResult SendLimiterOf(const EditorFamily& fam) {
 
 void PutDynamicsControlsOf(const EditorFamily& fam, const ParamBlock* b, ChannelId ch) {
     if (!HasParam(fam, *b->rows[0], ch)) return;
-    SwitchOf(*b).box(fam.Ctl()).SetValue(static_cast<int16_t>(HeldValue(fam, *b->rows[0], ch)));
+    SwitchOf(*b).box(fam.Ctl()).SetValue(static_cast<int16_t>(HeldValueOf(fam, *b->rows[0], ch)));
     EachColumn(*b, [&](const DynColumn& c) {
-        const auto held = static_cast<uint8_t>(HeldValue(fam, *c.row, ch));
+        const auto held = static_cast<uint8_t>(HeldValueOf(fam, *c.row, ch));
         c.family->pieces(fam.Ctl(), c.index).slider.SetValue(c.row->scale->step(held));
     });
 }

@@ -27,7 +27,7 @@ void ShowEqBandOf(const EditorFamily& fam, int16_t index) {
     ChannelId ch = kAllChannels[0];
     int16_t row = 0;
     if (!PageBand(fam, index, ch, row)) return;
-    const BandValues v = BandImageValues(fam, kEqBandFrame, ch, row);
+    const BandValues v = BandValuesAt(fam, kEqBandFrame, ch, row);
     const ParamValue hz = v[kBandFreqParam.at];
     const auto gainByte = static_cast<uint8_t>(v[kBandGainParam.at]);
     const ParamValue type = v[kBandTypeParam.at];

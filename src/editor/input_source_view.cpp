@@ -31,14 +31,15 @@ void ShowInputModes(const EditorFamily& fam) {
     const EditorControls& f = fam.Ctl();
     if (fam.L.sourceByte == kNoByte) {
         // The digital receiver alone, from the device data.
-        const uint8_t digital = fam.Data()[static_cast<size_t>(fam.L.digitalInputData)];
+        const uint8_t digital = HeldInputChoice(fam.Data()[static_cast<size_t>(fam.L.digitalInputData)], kLastInputMode);
         Choose(f.OptionDigMode, 2, digital);
         ColourGroup(f.OptionDigMode, 2, digital);
         return;
     }
-    const uint8_t source = fam.At(fam.L.sourceByte);
-    const uint8_t analog = fam.At(fam.L.analogModeByte);
-    const uint8_t digital = fam.At(fam.L.digitalModeByte);
+    // Each choice shows as it counts, the image keeping its byte.
+    const uint8_t source = HeldInputChoice(fam.At(fam.L.sourceByte), kSourceNoise);
+    const uint8_t analog = HeldInputChoice(fam.At(fam.L.analogModeByte), kLastInputMode);
+    const uint8_t digital = HeldInputChoice(fam.At(fam.L.digitalModeByte), kLastInputMode);
     Choose(fam.CtlStd().InputSourceOptions, 3, source);
     Choose(fam.CtlStd().OptionAnalMode, 2, analog);
     Choose(f.OptionDigMode, 2, digital);
@@ -112,7 +113,7 @@ void ShowNoiseGenerator(const EditorFamily& fam) {
         ShowMixerLines(fam);
     } else {
         // The generator is one of the input sources.
-        lit = fam.At(fam.L.sourceByte) == kSourceNoise;
+        lit = HeldInputChoice(fam.At(fam.L.sourceByte), kSourceNoise) == kSourceNoise;
     }
     ColourGroup(c.OptionNoiseLev, 2, lit ? type : -1);
     ShowText(c.TextNoiseLev, NoiseLevelText(code));

@@ -34,11 +34,12 @@ const StripControl& StripControlOf(const ChannelParam& p) {
 
 namespace {
 
-// ---- The shows, one per kind: channel ch's model value on its control, nothing sent.
+// ---- The shows, one per kind: channel ch's model value, held to its row's limits, on its control;
+// nothing sent and the image left as it is.
 
 void Show(const EditorFamily& fam, const ChannelParam& p, const StripFader& k, ChannelId ch) {
     const ByteScale& scale = *p.scale;
-    const auto b = static_cast<uint8_t>(ValueOf(fam, p, ch));
+    const auto b = static_cast<uint8_t>(HeldValueOf(fam, p, ch));
     const int32_t step = scale.step(b);
     const ValuePieces pieces = k.Pieces(fam.Ctl(), ch.Number());
     pieces.slider.SetValue(step);
@@ -48,14 +49,14 @@ void Show(const EditorFamily& fam, const ChannelParam& p, const StripFader& k, C
 
 // A greyed box that counts as on stays so.
 void Show(const EditorFamily& fam, const ChannelParam& p, const StripCheckBox& k, ChannelId ch) {
-    const auto flag = static_cast<int16_t>(ValueOf(fam, p, ch));
+    const auto flag = static_cast<int16_t>(HeldValueOf(fam, p, ch));
     ui::CheckBox& box = k.boxes(fam.Ctl())[ch.Number()];
     if (TickedBit(box.Value()) != flag) box.SetValue(flag);
     box.SetForeColor(StateColour(flag != 0));
 }
 
 void Show(const EditorFamily& fam, const ChannelParam& p, const StripToggle& k, ChannelId ch) {
-    const bool on = ValueOf(fam, p, ch) != 0;
+    const bool on = HeldValueOf(fam, p, ch) != 0;
     const ui::Image& picture = on ? k.on(fam.Ctl()) : k.off(fam.Ctl());
     ui::Image& button = k.buttons(fam.Ctl())[ch.Number()];
     button.SetPicture(picture.Picture());
@@ -63,7 +64,7 @@ void Show(const EditorFamily& fam, const ChannelParam& p, const StripToggle& k, 
 }
 
 void Show(const EditorFamily& fam, const ChannelParam& p, const StripUpDowns& k, ChannelId ch) {
-    const ParamValue v = ValueOf(fam, p, ch);
+    const ParamValue v = HeldValueOf(fam, p, ch);
     const int32_t whole = v >> 8;
     const int32_t fine = v & 0xFF;
     k.whole(fam.Ctl())[ch.Number()].SetValue(whole);
@@ -72,7 +73,7 @@ void Show(const EditorFamily& fam, const ChannelParam& p, const StripUpDowns& k,
 }
 
 void Show(const EditorFamily& fam, const ChannelParam& p, const StripOutputLists& k, ChannelId ch) {
-    k.lists(fam.Ctl())[fam.OutputIndex(ch)].SetListIndex(ValueOf(fam, p, ch));
+    k.lists(fam.Ctl())[fam.OutputIndex(ch)].SetListIndex(HeldValueOf(fam, p, ch));
 }
 
 // ---- What channel ch's control holds, one reading per kind.

@@ -98,7 +98,7 @@ const RoutingControl& ControlOf(const ParamBlock& b) {
 }
 
 uint8_t ValueAt(const EditorFamily& fam, const ParamBlock& b, ChannelId ch, int16_t k) {
-    return static_cast<uint8_t>(ValueOf(fam, *b.rows[static_cast<size_t>(k)], ch));
+    return static_cast<uint8_t>(HeldValueOf(fam, *b.rows[static_cast<size_t>(k)], ch));
 }
 int16_t RowCount(const ParamBlock& b) { return static_cast<int16_t>(b.rows.size()); }
 

@@ -163,7 +163,7 @@ uint8_t HeldDynamics(Shared& s, SlotId slot, int16_t index) {
     const ChannelParam* row = DynamicsRowOf(V, index);
     const Family fam = FamilyOf(s, slot);
     const ChannelId ch = PageChannel(s, slot);
-    return row != nullptr ? static_cast<uint8_t>(row->held(fam, ch, ValueOf(fam, *row, ch))) : 0;
+    return row != nullptr ? static_cast<uint8_t>(HeldValueOf(fam, *row, ch)) : 0;
 }
 template <const ValueFamily& V>
 std::string DynamicsText(const Shared& s, int16_t index, uint8_t b) {

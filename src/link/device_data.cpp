@@ -149,11 +149,7 @@ ReadReply ReadInfoInto(ReadRecords& into, Shared& s, SlotId slot, const ReadProg
     // LED mode, sleep and standby stay in the device data alone.
     d.PasswordSet = at(L.passwordSetData);
     d.Locked = at(L.lockedData);
-    // Standby mirroring is a switch: any other byte counts as on.
-    if (L.inputTrigger) {
-        uint8_t& mirror = at(L.stbyMirrorData);
-        mirror = std::min<uint8_t>(mirror, 1);
-    }
+    // The standby mirroring, a switch, stays as the device gave it: any byte but 0 reads as on.
 
     if (type.IpAddress) {
         if (!r.Mem(kIpAddr, kIpBlockLen)) return r.Result();

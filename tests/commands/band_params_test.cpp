@@ -90,7 +90,7 @@ TEST_F(BandRowsOnASlot, EachRowHoldsAValueToItsLimits) {
         ParamValue given, held;
     };
     const Case cases[] = {
-        {&kBandTypeParam, 4, 4},     {&kBandTypeParam, 9, 0},   {&kBandTypeParam, -1, 0},  // outside 0..5: a bell
+        {&kBandTypeParam, 4, 4},     {&kBandTypeParam, 9, 5},   {&kBandTypeParam, -1, 0},  // outside 0..5: the nearest
         {&kBandBypassParam, 5, 1},   {&kBandBypassParam, 0, 0},
         {&kBandFreqParam, 1234, 1234}, {&kBandFreqParam, 25000, 20000}, {&kBandFreqParam, 3, 20},
         {&kBandQParam, 250, 100},    {&kBandQParam, -2, 0},     {&kBandQParam, 37, 37},
@@ -191,7 +191,7 @@ TEST_F(BandRowsOnASlot, ATypedNumberSnapsToWhatTheBandShows) {
         {&kBandQParam, 5, 7.4, 3},        // notch: q + 4
         {&kBandQParam, 5, 1, 0},
         {&kBandTypeParam, 0, 4.4, 4},
-        {&kBandTypeParam, 0, 6, 0},
+        {&kBandTypeParam, 0, 6, 5},
         {&kBandBypassParam, 0, 1, 1},
         {&kBandBypassParam, 0, 0, 0},
         {&kXoverFreqParam, 0, 80.9, 80},
@@ -218,7 +218,7 @@ TEST_F(BandRowsOnASlot, ATypedNumberSnapsToWhatTheBandShows) {
 
 // What a band's controls show of its image bytes, on each family's own image: the first input's
 // band 3 and the first output's high-pass filter. Bytes and texts as the editors' tables give them
-// (the Q on the band's filter type, the crossover frequency as the two bytes hold it, the slope's
+// (the Q on the band's filter type, the crossover frequency held to 20..20000 Hz, the slope's
 // list item, the locale's separator).
 class BandRowTexts : public testing::TestWithParam<int16_t> {
 protected:
@@ -244,7 +244,7 @@ protected:
     int16_t FirstOutput() { return Fam().L.firstOutput; }
     std::string Text(const BandParam& p) {
         const bool xover = p.frame == &kXoverFrame;
-        const BandValues v = BandImageValues(Fam(), *p.frame, Ch(xover ? FirstOutput() : int16_t{0}), xover ? 0 : 3);
+        const BandValues v = BandValuesAt(Fam(), *p.frame, Ch(xover ? FirstOutput() : int16_t{0}), xover ? 0 : 3);
         return BandText(s_, p, v, v[p.at]);
     }
 
@@ -270,7 +270,7 @@ TEST_P(BandRowTexts, AnEqBandShowsItsBytes) {
         {{5, 7, 208, 0, 30}, false, false, "Notch", "2000", "4", "0"},          // q + 4
         {{5, 7, 208, 100, 30}, false, false, "Notch", "2000", "104", "0"},
         {{2, 3, 232, 20, 40}, true, false, "LoShQ", "1000", "1.1", "5"},       // off: the byte's gain still shows
-        {{9, 3, 232, 150, 200}, false, false, "Bell", "1000", "128", "15"},    // bytes past their tables: the ends
+        {{9, 3, 232, 150, 200}, false, false, "Notch", "1000", "104", "15"},   // bytes past their tables: the ends
         {{0, 0, 0, 9, 30}, false, false, "Bell", "20", "0.67", "0"},            // no frequency: the lowest
     };
     for (const Case& c : cases) {
@@ -301,8 +301,8 @@ TEST_P(BandRowTexts, ACrossoverFilterShowsItsBytesAndItsSlopeItem) {
         {{0, 20, 6}, "20", "-24dB/oct BW"},
         {{0, 20, 8}, "20", "-24dB/oct BS"},
         {{0, 20, 12}, "20", "-24dB/oct BS"},  // a steeper code shows as the list's last item
-        {{117, 48, 7}, "30000", "-24dB/oct LR"},  // the two bytes as they are
-        {{0, 0, 7}, "0", "-24dB/oct LR"},
+        {{117, 48, 7}, "20000", "-24dB/oct LR"},  // the two bytes held to 20..20000 Hz
+        {{0, 0, 7}, "20", "-24dB/oct LR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hz << " " << c.slope);

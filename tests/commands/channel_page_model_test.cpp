@@ -1,5 +1,5 @@
 // The channel page's model on a slot with no editor: image bytes outside the ranges of the page's
-// controls are held to them, kept in the image, and sent so that the device holds the same.
+// controls are held to them and sent, so that the image and the device hold the same.
 #include "commands/channel_page.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +36,18 @@ const std::size_t kBandLeft = static_cast<std::size_t>(EqBandOfsStd[24]);
 
 // The ranges of the page's controls: noise gate sliders 1..7, 1..13, 1..29; compressor sliders
 // 1..151, 1..31, 1..101, 1..30, 1..30, 1..25; limiter sliders 1..151, 1..50, 1..41 (byte = N - value);
-// EQ gain slider 1..61, Q up-down 0..100, frequencies 20..20000 Hz, filter types 0..5; slope list
-// 0..8 (codes 9..12 stay), routing list 0..2.
+// EQ gain slider 1..61, Q up-down 0..100, frequencies 20..20000 Hz, filter types 0..5 (past the
+// last, the last); slope list
+// 0..8 (codes 9..12 stay, a code past 12 is held to 12), routing list 0..2.
 const PageCase kCases[] = {
     {"NoiseGate", 0, {{0, 7}, {1, 0xFF}, {2, 13}, {3, 29}}, {{0, 1}, {1, 6}, {2, 12}, {3, 28}}},
     {"Compressor", 0, {{8, 151}, {9, 31}, {10, 101}, {11, 30}, {12, 30}, {13, 25}}, {{8, 150}, {9, 30}, {10, 100}, {11, 29}, {12, 29}, {13, 24}}},
     {"CompressorBypass", 0, {}, {{kFamilyStd.dynBypassByte, 0x01}}, 7},
     {"InputBandHigh", 0, {{kBandInL, 6}, {kBandInL + 1, 0xFF}, {kBandInL + 2, 0xFF}, {kBandInL + 3, 101}, {kBandInL + 4, 61}},
-     {{kBandInL, 0}, {kBandInL + 1, 0x4E}, {kBandInL + 2, 0x20}, {kBandInL + 3, 100}, {kBandInL + 4, 60}}},
+     {{kBandInL, 5}, {kBandInL + 1, 0x4E}, {kBandInL + 2, 0x20}, {kBandInL + 3, 100}, {kBandInL + 4, 60}}},
     {"InputBandLow", 0, {{kBandInL + 1, 0}, {kBandInL + 2, 5}}, {{kBandInL + 1, 0}, {kBandInL + 2, 20}}},
     {"Limiter", 2, {{165, 151}, {166, 50}, {167, 41}}, {{165, 150}, {166, 49}, {167, 40}}},
-    {"CrossoverSlopes", 2, {{170, 9}, {173, 13}}, {{170, 9}, {173, 8}}},
+    {"CrossoverSlopes", 2, {{170, 9}, {173, 13}}, {{170, 9}, {173, 12}}},
     {"CrossoverFrequencies", 2, {{168, 0}, {169, 0}, {171, 0xFF}, {172, 0xFF}}, {{168, 0}, {169, 20}, {171, 0x4E}, {172, 0x20}}},
     {"Routing", 2, {{160, 3}}, {{160, 2}}},
     {"OutputBandGain", 2, {{kBandLeft + 4, 200}}, {{kBandLeft + 4, 60}}},
@@ -76,12 +77,6 @@ protected:
     }
 };
 
-TEST_P(ChannelPageModelTest, KeptPagesHoldTheControlsRangesAndSendNothing) {
-    KeepChannelPage(S(), kSlot, Ch(GetParam().ch));
-    ExpectKept();
-    EXPECT_TRUE(Sent().empty());
-}
-
 TEST_P(ChannelPageModelTest, SentPagesLeaveTheDeviceHoldingWhatIsKept) {
     ASSERT_TRUE(SendChannelPage(S(), kSlot, Ch(GetParam().ch)).Applied());
     ExpectKept();
@@ -98,7 +93,6 @@ TEST(ChannelPageModel, AChannelOutsideTheFamilyDoesNothing) {
     Shared s;
     const ImageStdRec before = s.Slots[2].ParamImageStd;
     EXPECT_TRUE(SendChannelPage(s, *SlotId::Of(2), Ch(5)).Applied());
-    KeepChannelPage(s, *SlotId::Of(2), Ch(5));
     EXPECT_EQ(s.Slots[2].ParamImageStd.Dsp, before.Dsp);
 }
 

@@ -95,7 +95,7 @@ TEST(EqEncoding, GainFrequencyQAndType) {
     EXPECT_DOUBLE_EQ(EqQValue(2, 1), 0.15);
 
     EXPECT_EQ(EqFilterType(5), 5);
-    EXPECT_EQ(EqFilterType(6), 0);
+    EXPECT_EQ(EqFilterType(6), 5);
     EXPECT_EQ(EqFilterType(-1), 0);
 }
 
@@ -191,19 +191,19 @@ TEST_P(DynamicsSetter, EqBandWritesTheModelTheImageAndTheMaskThenSends) {
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0], Frame(kCmdSetEqBand, {static_cast<uint8_t>(out), 2, 0, 1, 4, 210, 100, 30}));
 
-    // Bypassed, the last row of the output, of a type a device sent outside the list: a bell, the
-    // gain byte sent as it is held; mask bit 4.
+    // Bypassed, the last row of the output, of a type a device sent outside the list: the last
+    // type, a notch, the gain byte sent as it is held; mask bit 4.
     ClearSent();
     const auto last = static_cast<int16_t>(BandBase(out) + 4);
     Dsp(BandOfs(last)) = 9;
     KeepBand(S(), kSlot, kBandBypassParam, last, 1);
     EXPECT_TRUE(SetEqBand(S(), kSlot, Ch(out), 4, {25000, 250, 200}).Applied());
-    EXPECT_EQ(Dsp(BandOfs(last)), 0);
+    EXPECT_EQ(Dsp(BandOfs(last)), 5);
     EXPECT_EQ(BandUnit(S(), kSlot, kBandBypassParam, last), 1);
     EXPECT_EQ(Dsp(MaskOfs(out)), 0);
     EXPECT_EQ(Dsp(MaskOfs(out) + 1), 16);
     // 20000 Hz is 0x4E20.
-    EXPECT_EQ(Sent().at(0), Frame(kCmdSetEqBand, {static_cast<uint8_t>(out), 4, 1, 0, 0x4E, 0x20, 100, 60}));
+    EXPECT_EQ(Sent().at(0), Frame(kCmdSetEqBand, {static_cast<uint8_t>(out), 4, 1, 5, 0x4E, 0x20, 100, 60}));
 
     // An output has five rows.
     ClearSent();

@@ -116,7 +116,6 @@ TEST_F(OutputSetterTest, AFilterTheChannelLacksKeepsNothing) {
         const Image860RRec image860R = Img860R();
         const int16_t output = type == 3 ? 4 : 2;
         for (const auto& [ch, k] : {std::pair<int16_t, int16_t>{0, 0}, {1, 1}, {output, 2}, {output, -1}}) {
-            StoreXover(S(), kSlot, Ch(ch), k, 1000, 4);
             static_cast<void>(SetXover(S(), kSlot, Ch(ch), k, 1000, 4));
         }
         EXPECT_EQ(Img().Dsp, image.Dsp);

@@ -48,7 +48,8 @@ protected:
 };
 
 // The device takes every block: the caller gets the apply command's answer (what was sent), not a
-// send that was held back; the blocks went out in address order, then the apply command.
+// send that was held back; the blocks went out in address order, then the apply command, and the
+// device and the image hold the same.
 TEST_P(PresetLoad, ADeviceThatTakesEveryBlockAnswersTheApplyCommand) {
     const FamilyCase c = GetParam();
     Open(c.type);
@@ -67,7 +68,9 @@ TEST_P(PresetLoad, ADeviceThatTakesEveryBlockAnswersTheApplyCommand) {
         EXPECT_EQ(sent[k][4] * 256 + sent[k][5], static_cast<int>(32 * k));
     }
     EXPECT_EQ(sent.back()[3], CmdApplyImage);
-    EXPECT_EQ(DeviceWork(), Bytes(file.Record.begin(), file.Record.begin() + static_cast<long>(32 * c.blocks)));
+    // The device holds the image's working memory: the file's bytes, each held to its row's range.
+    const Bytes taken = Taken();
+    EXPECT_EQ(DeviceWork(), Bytes(taken.begin(), taken.begin() + static_cast<long>(32 * c.blocks)));
 }
 
 // The device stops taking blocks half-way: the caller gets that failure, nothing follows it (no

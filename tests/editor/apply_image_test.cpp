@@ -82,37 +82,35 @@ TEST_F(ApplyImageTest, FactoryImageSendsNothingAndKeepsTheImageAgainAndAgain) {
     }
 }
 
-TEST_F(ApplyImageTest, AllFFImageRefreshesInRangeAndTheImageHoldsWhatIsShown) {
+// Every byte at 0xFF: the refresh shows each value held to its range and keeps every byte of the
+// image as it came.
+TEST_F(ApplyImageTest, AllFFImageRefreshesInRangeAndKeepsEveryByte) {
     for (int type : {0, 2}) {
         SCOPED_TRACE(type);
         Open(type);
         Img().Dsp.fill(0xFF);
         Img().Data.fill(0xFF);
+        const auto before = Img();
         Refresh();
         EXPECT_TRUE(Sent().empty());
         ExpectControlsInRange();
-        const auto& dsp = Img().Dsp;
-        EXPECT_EQ(dsp[GainOfsStd[0]], 144);
-        EXPECT_EQ(F().GainText[0].Text(), "12");
-        EXPECT_EQ(dsp[VoltageByteStd], 21);
-        EXPECT_EQ(dsp[InputSourceByteStd], 0);
-        EXPECT_EQ(dsp[AnalogModeByteStd], 0);
-        EXPECT_EQ(dsp[DigitalModeByteStd], 0);
-        EXPECT_EQ(dsp[LinkByteStd], 1 + 4 + 16 + 8);
+        EXPECT_EQ(Img().Dsp, before.Dsp);
+        EXPECT_EQ(Img().Data, before.Data);
+        EXPECT_EQ(F().GainText[0].Text(), "12");  // gain byte 144, +12 dB
+        for (int16_t o = 0; o < 3; ++o) EXPECT_EQ(F().ComboVoltage[o].ListIndex(), 1) << o;
+        EXPECT_TRUE(F().InputSourceOptions[2].Value());  // past the noise generator: the noise generator
+        EXPECT_TRUE(F().OptionAnalMode[1].Value());
+        EXPECT_TRUE(F().OptionDigMode[1].Value());
+        EXPECT_TRUE(InputsLinkedOf(S(), kSlot));
+        for (int16_t ch = 2; ch <= 4; ++ch) EXPECT_TRUE(ChannelLinkedOf(S(), kSlot, ch));
         EXPECT_EQ(ModelValue(S(), kSlot, kLedModeParam), 2);
-        EXPECT_EQ(Img().Data[45], 0xFF);  // read as the last option, kept as the device sent it
-        EXPECT_EQ(Img().Data[18], 1);
-        EXPECT_EQ(Img().Data[33], 40);
-        const auto p = static_cast<size_t>(EqBandOfsStd[0]);
-        EXPECT_EQ(dsp[p], 0);  // type above 5 reads as Bell
-        EXPECT_EQ(dsp[p + 1] * 256 + dsp[p + 2], 20000);
-        EXPECT_EQ(dsp[p + 3], 100);
-        EXPECT_EQ(BandUnit(S(), kSlot, kBandQParam, 0), QTable[100]);
-        EXPECT_EQ(dsp[static_cast<size_t>(XoverOfsStd[0]) + 2], 12);
-        const auto d = static_cast<size_t>(DelayOfsStd[0]);
-        const int limit = type == 0 ? 960 : 80;
-        EXPECT_EQ(dsp[d] * 256 + dsp[d + 1], limit);
-        EXPECT_EQ(dsp[d + 2], 48);
+        EXPECT_EQ(F().FrameDly[0].Caption(), "Delay [ m ]");
+        EXPECT_EQ(F().SliderNoiseLev.Value(), 1);  // level code 40, 0 dB
+        EXPECT_EQ(BandUnit(S(), kSlot, kBandTypeParam, 0), 5);  // type above 5: the last, Notch
+        EXPECT_EQ(BandUnit(S(), kSlot, kBandFreqParam, 0), 20000);
+        EXPECT_EQ(BandUnit(S(), kSlot, kBandQParam, 0), 104);  // a notch's Q index 100
+        EXPECT_EQ(F().DelayAdjUpDown[0].Value(), type == 0 ? 960 : 80);
+        EXPECT_EQ(F().DelayFineUpDown[0].Value(), 48);
     }
 }
 
@@ -153,14 +151,16 @@ TEST_F(ApplyImageTest, DecodesBandsFlagsAndLinksAsTheImageSays) {
     EXPECT_EQ(F().ImgMute[4].Picture(), F().ImgMuteON.Picture());
     EXPECT_FALSE(F().LineRoutL[0].Visible());
     EXPECT_TRUE(F().LineRoutR[3].Visible());
-    EXPECT_FALSE(F().LineRoutL[1].Visible());  // routing byte 3 leaves the lines alone
+    EXPECT_TRUE(F().LineRoutL[1].Visible());  // routing byte 3 shows as the last, Input L+R
     EXPECT_TRUE(F().LineRoutR[1].Visible());
+    EXPECT_EQ(dsp[OutBaseStd[1]], 3);
     dsp[LinkByteStd] = 2;
     Refresh();
     EXPECT_FALSE(InputsLinkedOf(S(), kSlot));
-    EXPECT_EQ(dsp[LinkByteStd], 0);
+    EXPECT_EQ(dsp[LinkByteStd], 2);  // a bit no link has, kept as it came
 }
 
+// The small models show a long delay at their limit; the image keeps the device's bytes.
 TEST_F(ApplyImageTest, SmallModelsLimitDelaysTheLargeOneKeepsThem) {
     for (int type : {0, 1}) {
         Open(type);
@@ -170,7 +170,7 @@ TEST_F(ApplyImageTest, SmallModelsLimitDelaysTheLargeOneKeepsThem) {
         Refresh();
         EXPECT_EQ(F().DelayAdjUpDown[0].Value(), type == 0 ? 100 : 80);
         EXPECT_EQ(F().DelayAdjUpDown[2].Value(), type == 0 ? 60 : 50);
-        EXPECT_EQ(dsp[DelayOfsStd[0] + 1], type == 0 ? 100 : 80);
+        EXPECT_EQ(dsp[DelayOfsStd[0] + 1], 100);
     }
 }
 

@@ -110,7 +110,8 @@ TEST_F(ChannelPageTest, SentPagesSendEveryParameterAndShownPagesNone) {
     }
 }
 
-TEST_F(ChannelPageTest, OutOfRangeBytesAreClampedAndTheImageHoldsWhatIsShown) {
+// The page shows each byte held to its control's range; the image keeps every byte as it came.
+TEST_F(ChannelPageTest, OutOfRangeBytesShowHeldAndTheImageKeepsThem) {
     // Noise gate and compressor of InL, and the first band.
     for (size_t at = 0; at < 14; ++at) Img().Dsp[at] = 0xFF;
     const auto o = static_cast<size_t>(EqBandOfsStd[0]);
@@ -121,17 +122,24 @@ TEST_F(ChannelPageTest, OutOfRangeBytesAreClampedAndTheImageHoldsWhatIsShown) {
     Img().Dsp[o + 4] = 200;
     KeepDynFlag(S(), kSlot, 0, true);
     ShowChannel(0);
+    const auto image = Img();
     ShowChannelPage(S(), kSlot);
-    EXPECT_EQ(Bytes(Img().Dsp.begin(), Img().Dsp.begin() + 4), Bytes({1, 6, 12, 28}));
-    EXPECT_EQ(Bytes(Img().Dsp.begin() + 8, Img().Dsp.begin() + 14), Bytes({150, 30, 100, 29, 29, 24}));
+    EXPECT_EQ(Img().Dsp, image.Dsp);
+    // Noise gate threshold, release, attack at 6, 12, 28 (sliders 7 - b, 13 - b, 29 - b); the
+    // compressor's bytes at 150, 30, 100, 29, 29, 24 (sliders N - b, N = 151, 31, 101, 30, 30, 25).
+    EXPECT_EQ(F().SliderNG[0].Value(), 1);
+    EXPECT_EQ(F().SliderNG[1].Value(), 1);
+    EXPECT_EQ(F().SliderNG[2].Value(), 1);
+    for (int16_t k = 0; k < 6; ++k) EXPECT_EQ(F().SliderCmp[k].Value(), 1) << k;
     EXPECT_EQ(F().CheckNGByp.Value(), 1);
     EXPECT_EQ(F().CheckCmp.Value(), 1);
     EXPECT_EQ(DynFlagOf(S(), kSlot, 0), 1);
-    EXPECT_EQ(Bytes(Img().Dsp.begin() + static_cast<long>(o), Img().Dsp.begin() + static_cast<long>(o) + 5),
-              Bytes({0, 0x4E, 0x20, 100, 60}));
-    EXPECT_EQ(BandUnit(S(), kSlot, kBandTypeParam, 0), 0);
-    EXPECT_EQ(F().LblEQType[0].Caption(), "Bell");
-    EXPECT_EQ(F().TxtEqQ[0].Text(), "128");
+    // Type 9: the last type, Notch; 65535 Hz: 20000; Q index 200: 100 (a notch's 104); gain byte
+    // 200: 60, +15 dB.
+    EXPECT_EQ(BandUnit(S(), kSlot, kBandTypeParam, 0), 5);
+    EXPECT_EQ(F().LblEQType[0].Caption(), "Notch");
+    EXPECT_EQ(F().TxtEqFreq[0].Text(), "20000");
+    EXPECT_EQ(F().TxtEqQ[0].Text(), "104");
     EXPECT_EQ(F().TxtEqGain[0].Text(), "15");
 
     // Limiter, crossover slope past the list and routing of Left.
@@ -140,14 +148,16 @@ TEST_F(ChannelPageTest, OutOfRangeBytesAreClampedAndTheImageHoldsWhatIsShown) {
     Img().Dsp[XoverOfsStd[1] + 2] = 0xFF;
     Img().Dsp[OutBaseStd[0]] = 7;
     ShowChannel(2);
+    const auto output = Img();
     ShowChannelPage(S(), kSlot);
-    EXPECT_EQ(Bytes(Img().Dsp.begin() + 165, Img().Dsp.begin() + 168), Bytes({150, 49, 40}));
+    EXPECT_EQ(Img().Dsp, output.Dsp);
+    // Limiter threshold, release, attack at 150, 49, 40 (sliders 151 - b, 50 - b, 41 - b).
+    EXPECT_EQ(F().SliderLim[1].Value(), 1);
+    EXPECT_EQ(F().SliderLim[4].Value(), 1);
+    EXPECT_EQ(F().SliderLim[5].Value(), 1);
     EXPECT_EQ(F().ComboHpLpS[0].ListIndex(), 8);
-    EXPECT_EQ(Img().Dsp[XoverOfsStd[0] + 2], 10);  // a slope the curves know stays
     EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 8);
-    EXPECT_EQ(Img().Dsp[XoverOfsStd[1] + 2], 8);
     EXPECT_EQ(F().ComboRout.ListIndex(), 2);
-    EXPECT_EQ(Img().Dsp[OutBaseStd[0]], 2);
     EXPECT_TRUE(Sent().empty());
 }
 

@@ -110,7 +110,7 @@ TEST_F(EqBandTest, GainSliderGivesTextByteKnobAndMarker) {
     }
 }
 
-TEST_F(EqBandTest, QTextFollowsTheFilterTypeAndAnUnknownTypeIsABell) {
+TEST_F(EqBandTest, QTextFollowsTheFilterTypeAndATypePastTheListIsTheLast) {
     struct Case {
         int16_t type;
         int32_t q;
@@ -125,8 +125,8 @@ TEST_F(EqBandTest, QTextFollowsTheFilterTypeAndAnUnknownTypeIsABell) {
         {0, 0, 1, "Bell", "0,4", 0.4, 0},         {1, 100, 0, "HiShQ", "5.1", 5.1, 1},
         {2, 100, 1, "LoShQ", "5,1", 5.1, 2},      {3, 1, 0, "HP-Q", "0.15", 0.15, 3},
         {4, 0, 0, "LP-Q", "0.1", 0.1, 4},         {5, 0, 0, "Notch", "4", 4, 5},
-        {5, 100, 0, "Notch", "104", 104, 5},      {6, 16, 0, "Bell", "1", 1.0, 0},
-        {255, 0, 0, "Bell", "0.4", 0.4, 0},       {-1, 0, 0, "Bell", "0.4", 0.4, 0},
+        {5, 100, 0, "Notch", "104", 104, 5},      {6, 16, 0, "Notch", "20", 20, 5},
+        {255, 0, 0, "Notch", "4", 4, 5},       {-1, 0, 0, "Bell", "0.4", 0.4, 0},
     };
     ShowChannel(4);
     for (const Case& c : cases) {

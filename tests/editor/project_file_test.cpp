@@ -57,6 +57,9 @@ TEST_P(ProjectLoad, FillsTheProgramsOfItsModelOrRefusesTheFile) {
     const Bytes before = Store(c.type);
     Bytes file = Pattern(c.size, 1);
     file[0] = c.model;
+    // Every position marked empty (status 255), whose record goes to no device whole: the records
+    // land as the file has them (a stored program's are held, tests/programs).
+    for (size_t at = 1 + c.record - 2; at < file.size(); at += c.record) file[at] = 255;
     const std::string path = PathOf("show.prj");
     WriteFile(path, file);
     hb_.QueueFileDialogPath(path);

@@ -115,14 +115,15 @@ TEST_F(ImageRefresh860RTest, DecodeTable) {
              EXPECT_EQ(t.F().ComboVoltage[1].ListIndex(), 0);
              EXPECT_EQ(t.F().ComboVoltage[2].ListIndex(), 1);
          }},
-        {"digital input 7 is coaxial", [](T& t) { t.Img().Data[38] = 7; },
+        {"digital input 7 is the last, optical", [](T& t) { t.Img().Data[38] = 7; },
          [](T& t) {
-             EXPECT_TRUE(t.F().OptionDigMode[0].Value());
-             EXPECT_EQ(t.F().OptionDigMode[0].Caption(), "Coaxial");
+             EXPECT_TRUE(t.F().OptionDigMode[1].Value());
+             EXPECT_EQ(t.F().OptionDigMode[1].Caption(), "Optical");
+             EXPECT_EQ(t.Img().Data[38], 7);
          }},
         {"delay unit 5 is metres", [](T& t) { t.Img().Data[18] = 5; },
          [](T& t) {
-             EXPECT_EQ(t.Img().Data[18], 1);
+             EXPECT_EQ(t.Img().Data[18], 5);
              EXPECT_TRUE(t.F().DelayUnitOptions[1].Value());
          }},
         {"mixer cells 158, 30, 128",
@@ -171,35 +172,46 @@ TEST_F(ImageRefresh860RTest, DecodeTable) {
     }
 }
 
-TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeAreClamped) {
+// Each byte one past its range shows as the nearest legal value, and the image keeps the byte.
+TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeShowHeldAndStay) {
     using T = ImageRefresh860RTest;
     const auto dsp = [](T& t, int32_t pos) -> uint8_t& { return t.Img().Dsp[static_cast<size_t>(pos)]; };
     const DecodeCase cases[] = {
-        {"filter type 6", [](T& t) { t.Band(2, 0) = 6; }, [](T& t) { EXPECT_EQ(t.Band(2, 0), 0); }},
-        {"Q byte 101", [](T& t) { t.Band(2, 3) = 101; }, [](T& t) { EXPECT_EQ(t.Band(2, 3), 100); }},
-        {"EQ gain byte 61", [](T& t) { t.Band(2, 4) = 61; }, [](T& t) { EXPECT_EQ(t.Band(2, 4), 60); }},
+        {"filter type 6", [](T& t) { t.Band(2, 0) = 6; },
+         [](T& t) {
+             EXPECT_EQ(t.Band(2, 0), 6);
+             EXPECT_EQ(BandUnit(t.S(), t.kSlot, kBandTypeParam, 2), 5);  // Notch
+         }},
+        {"Q byte 101 of a bell", [](T& t) { t.Band(2, 0) = 0, t.Band(2, 3) = 101; },
+         [](T& t) {
+             EXPECT_EQ(t.Band(2, 3), 101);
+             EXPECT_EQ(BandUnit(t.S(), t.kSlot, kBandQParam, 2), QTable[100]);
+         }},
+        {"EQ gain byte 61", [](T& t) { t.Band(2, 4) = 61; }, [](T& t) { EXPECT_EQ(t.Band(2, 4), 61); }},
         {"frequency 20001", [](T& t) { t.Band(2, 1) = 0x4E, t.Band(2, 2) = 0x21; },
          [](T& t) { EXPECT_EQ(BandUnit(t.S(), t.kSlot, kBandFreqParam, 2), 20000); }},
         {"slope code 13", [&](T& t) { dsp(t, XoverOfs860R[1] + 2) = 13; },
-         [&](T& t) { EXPECT_EQ(dsp(t, XoverOfs860R[1] + 2), 12); }},
+         [&](T& t) { EXPECT_EQ(dsp(t, XoverOfs860R[1] + 2), 13); }},
         {"mixer level code 31", [](T& t) { t.Mixer(4) = 128 + 31; },
          [](T& t) {
-             EXPECT_EQ(t.Mixer(4), 128 + 30);
+             EXPECT_EQ(t.Mixer(4), 128 + 31);
              EXPECT_EQ(t.F().SliderRoutIn[4].Value(), 0);
          }},
         {"noise generator on 2", [](T& t) { t.Img().Data[34] = 2; },
          [](T& t) {
-             EXPECT_EQ(t.Img().Data[34], 1);
+             EXPECT_EQ(t.Img().Data[34], 2);
              EXPECT_EQ(t.F().CheckNoiseGenEn.Value(), 1);
          }},
         {"noise type 2 and level 41", [](T& t) { t.Img().Data[32] = 2, t.Img().Data[33] = 41; },
          [](T& t) {
-             EXPECT_EQ(t.Img().Data[32], 1);
-             EXPECT_EQ(t.Img().Data[33], 40);
+             EXPECT_EQ(t.Img().Data[32], 2);
+             EXPECT_EQ(t.Img().Data[33], 41);
+             EXPECT_TRUE(t.F().OptionNoiseLev[1].Value());  // the last type, pink noise
+             EXPECT_EQ(t.F().SliderNoiseLev.Value(), 1);    // level code 40, 0 dB
          }},
         {"standby mirroring 2", [](T& t) { t.Img().Data[47] = 2; },
          [](T& t) {
-             EXPECT_EQ(t.Img().Data[47], 1);
+             EXPECT_EQ(t.Img().Data[47], 2);
              EXPECT_TRUE(StbyMirroringOf(t.S(), t.Slot()));
              EXPECT_EQ(t.F().StandbyMirrorChecks[0].Value(), 1);
              EXPECT_EQ(t.F().StandbyMirrorChecks[1].Value(), 1);
@@ -207,9 +219,9 @@ TEST_F(ImageRefresh860RTest, BytesOnePastTheirRangeAreClamped) {
         {"trigger 2", [&](T& t) { dsp(t, TriggerByte860R) = 2; },
          [&](T& t) {
              EXPECT_EQ(t.F().CheckLineOut.Value(), 1);
-             EXPECT_EQ(dsp(t, TriggerByte860R), 1);
+             EXPECT_EQ(dsp(t, TriggerByte860R), 2);
          }},
-        {"digital input 2", [](T& t) { t.Img().Data[38] = 2; }, [](T& t) { EXPECT_TRUE(t.F().OptionDigMode[0].Value()); }},
+        {"digital input 2", [](T& t) { t.Img().Data[38] = 2; }, [](T& t) { EXPECT_TRUE(t.F().OptionDigMode[1].Value()); }},
         {"speaker drive field 2", [&](T& t) { dsp(t, VoltageByte860R) = 2; },
          [](T& t) { EXPECT_EQ(t.F().ComboVoltage[0].ListIndex(), 1); }},
         {"LED mode 3", [](T& t) { t.Img().Data[45] = 3; }, [](T& t) { EXPECT_TRUE(t.F().OptionMeterMode[2].Value()); }},

@@ -259,12 +259,13 @@ TEST_F(Routing860R, TheDigitalInputGoesThroughItsDispatcherWithCommand36) {
     EXPECT_EQ(F().OptionDigMode[0].ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOff);
     EXPECT_EQ(Sent(), (std::vector<Bytes>{Frame(36, {0, 0, 0, 0, 0, 0, 0, 1}), Frame(36, {0, 0, 0, 0, 0, 0, 0, 0})}));
-    // A connector byte from the device that names no connector lights none, and is kept.
+    // An index that names no connector goes as the nearest, the last ("Optical"), and lights it.
     ClearSent();
     EXPECT_TRUE(SendDigitalInput(S(), kSlot, 7).Applied());
+    EXPECT_EQ(Img().Data[38], 1);
     EXPECT_EQ(F().OptionDigMode[0].ForeColor(), kEdOff);
-    EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOff);
-    EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(36, {0, 0, 0, 0, 0, 0, 0, 7})});
+    EXPECT_EQ(F().OptionDigMode[1].ForeColor(), kEdOn);
+    EXPECT_EQ(Sent(), std::vector<Bytes>{Frame(36, {0, 0, 0, 0, 0, 0, 0, 1})});
     // And the noise generator's dispatcher reaches its 860R body (p6 carries the switch).
     ClearSent();
     Refreshing([&] {

@@ -221,7 +221,7 @@ TEST_F(DeviceRead, Type0RequestSequence) {
     EXPECT_EQ(s_->Slots[kSlot].FwVersion, "1.0.4");
 }
 
-TEST_F(DeviceRead, The860RClampsMirroringAndReadsItsMixerAndNames) {
+TEST_F(DeviceRead, The860RKeepsItsMirroringByteAndReadsItsMixerAndNames) {
     AttachTcp(3, "127.0.0.4");
     StoreProgram(2, "Two");
     sim_->WithDevice([](devsim::Device& d) {
@@ -245,7 +245,7 @@ TEST_F(DeviceRead, The860RClampsMirroringAndReadsItsMixerAndNames) {
     const Shared& s = *s_;
     const Image860RRec& img = s.Slots[kSlot].ParamImage860R;
     EXPECT_TRUE(std::equal(work.begin(), work.end(), img.Dsp.begin()));
-    EXPECT_EQ(img.Data[47], 1);  // standby mirroring on
+    EXPECT_EQ(img.Data[47], 5);  // standby mirroring as the device holds it (it reads as on)
     EXPECT_EQ(img.Data[21], 4 | 1);  // the input trigger on (bit 2), as the device holds it
     EXPECT_EQ(img.Data[34], 1);
     EXPECT_TRUE(std::equal(mixer.begin(), mixer.end(), img.Data.begin() + 608));

@@ -67,7 +67,11 @@ TEST_P(PresetFromList, ABlockTheDeviceDoesNotTakeEndsTheLoadAsAFailure) {
     ASSERT_TRUE(S().OfflineOnError);
     const std::vector<uint8_t> before = Taken(0);
     std::vector<uint8_t> device = sims[0]->WithDevice([](devsim::Device& d) { return d.WorkMem(); });
-    const std::vector<uint8_t> file = Preset(c.record);
+    // A working memory every row takes as it is (the device's own with another gain on the first
+    // input), so the blocks go as the file has them.
+    std::vector<uint8_t> file = Preset(c.record);
+    std::copy(device.begin(), device.end(), file.begin());
+    file[4] = 100;
     const size_t boxes = hb.MessageBoxes().size();
     sims[0]->ClearRequests();
     sims[0]->FallSilentAfter(3, Failure::DropConnection, CmdWriteImageBlock);

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <sys/resource.h>
 
+#include "../commands/held_bytes.h"
+#include "commands/project_file.h"
 #include "link/commands.h"
 #include "programs/dialogs.h"
 #include "programs/frm_user_save_prj.h"
@@ -377,6 +380,61 @@ TEST_F(ProjectTest, ASavedProjectStoresIntoAnotherDevice) {
     Sim().WithDevice([&](devsim::Device& d) {
         EXPECT_TRUE(std::equal(prog.begin(), prog.end(), d.DevMem().begin() + static_cast<std::ptrdiff_t>(d.ProgramBase(2))));
     });
+}
+
+// A project file whose stored program holds bytes outside their parameters' ranges, loaded and
+// stored into the device: the program goes with each byte held to its row's nearest legal value, so
+// the device, the program store and a project saved right after agree byte for byte; bytes no row
+// describes go as the file has them. Empty positions go as their status byte alone.
+TEST_F(ProjectTest, AStoredProjectHoldsEachByteAndASaveRightAfterMatchesTheDevice) {
+    for (const int type : {0, 3}) {
+        SCOPED_TRACE(type);
+        Open(type, testing_support::Medium::Tcp, false);
+        const bool is860R = type == 3;
+        const std::size_t size = is860R ? 512 : 352, record = size + 1, programs = is860R ? 56 : 64;
+        const std::span<const uint8_t> factory = is860R ? std::span<const uint8_t>(DefaultImage860R()) : std::span<const uint8_t>(DefaultImageStd());
+        constexpr std::size_t kProgram = 2;
+        Bytes file{static_cast<uint8_t>(is860R ? 62 : 61)};
+        Bytes odd;
+        for (std::size_t p = 0; p < programs; ++p) {
+            Bytes rec(record, 0);
+            std::copy_n(factory.begin(), size, rec.begin());
+            rec[size - 1] = 255;
+            if (p == kProgram) {
+                testing_support::PutFileBytes(rec, testing_support::HeldBytes(type));
+                rec[size - 1] = static_cast<uint8_t>(kProgram);
+                odd = rec;
+            }
+            file.insert(file.end(), rec.begin(), rec.end());
+        }
+        const fs::path loaded = TempDir() / (is860R ? "odd.pjr" : "odd.pj8");
+        WriteFile(loaded, file);
+        ASSERT_EQ(ReadProjectFile(S(), kId, loaded.string()), ProjectFileRead::Ok);
+        EXPECT_FALSE(StoreProject());
+        EXPECT_EQ(Boxes().back(), "Device's memory updated");
+
+        Bytes device;
+        Sim().WithDevice([&](devsim::Device& d) {
+            const auto from = d.DevMem().begin() + static_cast<std::ptrdiff_t>(d.ProgramBase(static_cast<int>(kProgram)));
+            device.assign(from, from + static_cast<std::ptrdiff_t>(size));
+        });
+        const std::span<const uint8_t> store = is860R ? std::span<const uint8_t>(S().Slots[kSlot].ProgImage860R[kProgram].Dsp)
+                                                      : std::span<const uint8_t>(S().Slots[kSlot].ProgImageStd[kProgram].Dsp);
+        EXPECT_TRUE(std::equal(device.begin(), device.end(), store.begin())) << "the program store holds what the device holds";
+        for (const auto& c : testing_support::HeldBytes(type)) EXPECT_EQ(device[c.at], c.held) << c.what;
+        for (std::size_t a = 0; a < size; ++a) {
+            if (!testing_support::Listed(testing_support::HeldBytes(type), a)) {
+                EXPECT_EQ(device[a], odd[a]) << "at " << a;
+            }
+        }
+
+        const fs::path saved = TempDir() / (is860R ? "after.pjr" : "after.pj8");
+        Save(saved);
+        const Bytes again = ReadFile(saved);
+        ASSERT_EQ(again.size(), file.size());
+        const auto at = again.begin() + static_cast<std::ptrdiff_t>(1 + record * kProgram);
+        EXPECT_TRUE(std::equal(device.begin(), device.end(), at)) << "the saved program is the device's";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The model after a whole image arrived (a read, a preset, a recall), with no window: bytes outside
-// their ranges held to them, DevData decoded from the image, the flag bytes rebuilt from the flags.
+// A file's working memory before it goes to the device, with no window: bytes outside their rows'
+// ranges held to the nearest legal value, the flag bytes rebuilt from the channels' bits.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "commands/family.h"
-#include "commands/keep_image.h"
+#include "commands/hold_image.h"
 #include "shell/state.h"
 
 namespace sonvela {
 namespace {
 
 // Bytes no editor could have written, in an image of each family; no editor and no device.
-TEST(KeepImage, HoldsBytesToTheirRangesAndDecodesThemWithoutAWindow) {
+TEST(HoldWorkingMemory, HoldsBytesToTheirRangesWithoutAWindow) {
     for (const int16_t type : {0, 3}) {
         SCOPED_TRACE(type);
         Shared s;
@@ -31,10 +31,10 @@ TEST(KeepImage, HoldsBytesToTheirRangesAndDecodesThemWithoutAWindow) {
         fam.At(fam.L.polarityByte) = 0x81;  // channel 0 and a bit no channel has
         fam.At(fam.L.muteByte) = 0xFF;
 
-        KeepImage(fam);
+        HoldWorkingMemory(fam);
 
         EXPECT_EQ(fam.At(fam.L.gainOfs, 1), 144);  // +12 dB
-        EXPECT_EQ(fam.At(band), 0);                 // Bell
+        EXPECT_EQ(fam.At(band), 5);                 // the last type, Notch
         EXPECT_EQ(fam.At(band + 1) * 256 + fam.At(band + 2), 20);  // the lowest frequency
         EXPECT_EQ(fam.At(band + 3), 100);
         EXPECT_EQ(fam.At(band + 4), 60);  // +15 dB
@@ -45,7 +45,7 @@ TEST(KeepImage, HoldsBytesToTheirRangesAndDecodesThemWithoutAWindow) {
 }
 
 // The strip's bytes of an image no editor could have written, every row of every channel out of
-// its range somewhere, held as the whole-editor refresh of each family holds them: a gain byte past
+// its range somewhere, held as the editor of each family shows them: a gain byte past
 // 144 at 144; a delay's whole ms at the up-down's top of the type and channel (type 0 960 in, 540
 // out; types 1 and 2 80 in, 50 out; the 860R 850 in, 540 out), its fine steps at 48; the polarity
 // and mute bytes rebuilt from the channels' bits (bits past the family's channels 0); the speaker
@@ -83,7 +83,7 @@ const StripCase kStripCases[] = {
      0x8E, 5, 0xA6, 0x26, 0xFF, 0x7F},
 };
 
-TEST(KeepImage, HoldsEveryStripRowOfEveryChannelAsTheRefreshDoes) {
+TEST(HoldWorkingMemory, HoldsEveryStripRowOfEveryChannelAsTheEditorShowsIt) {
     for (const StripCase& c : kStripCases) {
         SCOPED_TRACE(c.name);
         Shared s;
@@ -98,7 +98,7 @@ TEST(KeepImage, HoldsEveryStripRowOfEveryChannelAsTheRefreshDoes) {
         dsp[static_cast<size_t>(c.muteAt)] = c.mute;
         dsp[static_cast<size_t>(c.polarityAt)] = c.polarity;
 
-        KeepImage(FamilyOf(s, *SlotId::Of(0)));
+        HoldWorkingMemory(FamilyOf(s, *SlotId::Of(0)));
 
         for (size_t ch = 0; ch < c.gains.size(); ++ch) {
             SCOPED_TRACE(testing::Message() << "channel " << ch);
