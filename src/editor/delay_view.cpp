@@ -6,6 +6,7 @@
 #include "commands/sender_support.h"
 #include "editor/editor_family.h"
 #include "shell/tables.h"
+#include "ui/accessible_name.h"
 
 namespace sonvela {
 
@@ -17,11 +18,13 @@ void ShowDelayUnit(const EditorFamily& fam) {
     option[0].SetForeColor(StateColour(unit == 0));
     option[1].SetForeColor(StateColour(unit == 1));
     const std::string caption = "Delay [" + std::string(DelayUnit[static_cast<size_t>(unit)]) + " ]";
+    const std::string boxUnit = ui::CaptionUnit(caption);
     auto& frames = fam.Ctl().FrameDly;
     for (int16_t i = 0; i < fam.L.channels; ++i) {
         // The unit rewrites what each channel's up-downs hold (a refresh has put the image there).
         ShowText(fam.Ctl().DelayTextBoxes[i], DelayText(fam.S(), fam.Ctl().DelayAdjUpDown[i].Value(), fam.Ctl().DelayFineUpDown[i].Value(), unit == 1));
         frames[i].SetCaption(caption);
+        fam.Ctl().DelayTextBoxes[i].SetAccessibleUnit(boxUnit);
         frames[i].Refresh();
     }
 }

@@ -78,9 +78,11 @@ void NameChannelControls(ui::Form& form, std::span<const std::string_view> chann
 
 void NameEditorControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage,
                         ui::Image& standby, ui::ControlArray<ui::Image>& mutes, ui::PictureBox& graph) {
+    form.SetSpokenForms(kEditorSpokenForms);  // before the names below take captions in
     NameChannelControls(form, channels, channelPage);
     standby.SetAccessibleName("Standby");
     graph.SetAccessibleName(kResponseGraphName);
+    graph.SetTakesFocus(false);
     for (size_t ch = 0; ch < channels.size(); ++ch) {
         mutes[static_cast<int16_t>(ch)].SetAccessibleName(std::string(channels[ch]) + " Mute");
     }

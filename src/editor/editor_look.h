@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "shell/tables.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -43,8 +44,9 @@ void ApplyDarkLook(ui::Form& form, uint32_t back, uint32_t fore);
 void NameChannelControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage);
 
 // The names an editor window gives assistive technology: its channels' controls (above), the
-// captionless standby button and mute buttons (ImgMute(ch), one per channel), and its response
-// graph (GraphPicture(0)), which has no caption to be called by.
+// captionless standby button and mute buttons (ImgMute(ch), one per channel), its response graph
+// (GraphPicture(0)), which has no caption to be called by and, as no key acts on it, takes no focus,
+// and the spoken forms of its abbreviated captions (kEditorSpokenForms).
 void NameEditorControls(ui::Form& form, std::span<const std::string_view> channels, const ui::Control& channelPage,
                         ui::Image& standby, ui::ControlArray<ui::Image>& mutes, ui::PictureBox& graph);
 
@@ -79,6 +81,45 @@ inline constexpr const char* kNoiseLevelName = "Noise Generator level";
 inline constexpr const char* kNoiseLevelFaderName = "Noise Generator level fader";
 // A keyboard fader beside the value box of the same parameter: "EQ band 3 gain fader".
 std::string FaderName(const std::string& parameter);
+
+// How the editors' abbreviated captions are read out (ui::Form::SetSpokenForms): the EQ filter
+// types, the block diagram's stages, the meter points, the project buttons and the standby mirroring.
+inline constexpr std::array<ui::SpokenForm, 19> kEditorSpokenForms = {{
+    {FilterTypeName[1], "High Shelving Q"},
+    {FilterTypeName[2], "Low Shelving Q"},
+    {FilterTypeName[3], "High Pass Q"},
+    {FilterTypeName[4], "Low Pass Q"},
+    {"NG", "Noise Gate"},
+    {"PEQ", "Parametric EQ"},
+    {"Cmp", "Compressor"},
+    {"HP/LP", "High Pass and Low Pass Filters"},
+    {MeterPointIn[0], MeterPointWordsIn[0]},
+    {MeterPointIn[1], MeterPointWordsIn[1]},
+    {MeterPointIn[2], MeterPointWordsIn[2]},
+    {MeterPointOut[0], MeterPointWordsOut[0]},
+    {MeterPointOut[1], MeterPointWordsOut[1]},
+    {MeterPointOut[2], MeterPointWordsOut[2]},
+    {"Load Prj", "Load Project"},
+    {"Save Prj", "Save Project"},
+    {"Stby Mirroring", "Standby Mirroring"},
+    {"Byp", "Bypass"},
+    {"Adj", "Adjust"},
+}};
+
+// A caption as assistive technology reads it: its spoken form in kEditorSpokenForms, else itself.
+constexpr std::string_view SpokenCaption(std::string_view caption) {
+    for (const ui::SpokenForm& f : kEditorSpokenForms) {
+        if (f.shown == caption) return f.spoken;
+    }
+    return caption;
+}
+
+// What the value boxes without a caption of their own count in (ui::Control::SetAccessibleUnit):
+// gains, the EQ bands' and the routing cells' levels in dB, frequencies in Hz.
+inline constexpr const char* kDbUnit = "dB";
+inline constexpr const char* kHzUnit = "Hz";
+// The caption of a crossover filter's frequency box.
+inline constexpr const char* kXoverFreqCaption = "Frequency [Hz]";
 
 // What assistive technology calls the response graphs: an editor's, and View All's.
 inline constexpr const char* kResponseGraphName = "Frequency response";

@@ -114,6 +114,7 @@ void FrmViewGraph::Design() {
     SetMaxButton(false);
     SetClientSizeTwips(family_.clientWidth, family_.clientHeight);
     GraphPicture[0].SetAccessibleName(kAllResponsesGraphName);
+    GraphPicture[0].SetTakesFocus(false);  // no key acts on it
 }
 
 int16_t FrmViewGraph::OptionIndex(int16_t c, int16_t k) const {

@@ -39,11 +39,12 @@ void StdEditorWindow::Design() {
     for (int16_t o = 0; o < 3; ++o) FillItems(ComboVoltage[o], kVoltageItems);
     NameEditorControls(*this, ChanNamesStd, FramePage[0], ImageStandBy, ImgMute, GraphPicture[0]);
     // A delay frame's caption tells the unit, which the unit options change: the names its controls
-    // took from it would keep "ms" over a delay in metres.
+    // took from it would keep "ms" over a delay in metres. The box tells its unit after its name
+    // (ShowDelayUnit keeps it).
     for (int16_t ch = 0; ch < static_cast<int16_t>(ChanNamesStd.size()); ++ch) {
         const std::string delay = std::string(ChanNamesStd[static_cast<size_t>(ch)]) + " Delay";
         DelayTextBoxes[ch].SetAccessibleName(delay);
-        DelayAdjUpDown[ch].SetAccessibleName(delay + " Adj");
+        DelayAdjUpDown[ch].SetAccessibleName(delay + " Adjust");
         DelayFineUpDown[ch].SetAccessibleName(delay + " Fine");
     }
     // Boxes whose captions are marks.

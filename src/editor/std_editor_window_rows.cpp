@@ -13,6 +13,7 @@
 #include "editor/editor_look.h"
 #include "editor/std_editor_window.h"
 #include "editor/toolbar.h"
+#include "ui/accessible_name.h"
 
 namespace sonvela {
 namespace {
@@ -229,7 +230,8 @@ constexpr ControlRow kLevelRows[] = {
     {K::OptionButton, "OptionNoiseLev", 0, {"FrameNoiseGen"}, 120, 60, 1380, 255, {{"Caption", "White Noise"}, kBold}},
     {K::OptionButton, "OptionNoiseLev", 1, {"FrameNoiseGen"}, 120, 380, 1380, 255, {{"Caption", "Pink Noise"}, kBold}},
     {K::Label, "LblNoiseLev", -1, {"FrameNoiseGen"}, 120, 900, 1200, 240, {{"Caption", "Level [dBV]"}}},
-    {K::TextBox, "TextNoiseLev", -1, {"FrameNoiseGen"}, 120, 1200, 720, 285, {{"Text", "0"}, {"AccessibleName", kNoiseLevelName}}},
+    {K::TextBox, "TextNoiseLev", -1, {"FrameNoiseGen"}, 120, 1200, 720, 285,
+     {{"Text", "0"}, {"AccessibleName", kNoiseLevelName}, {"AccessibleUnit", "dBV"}}},
     {K::Image, "SlNoiseLevTrack", -1, {"FrameNoiseGen"}, 1560, kGainThumbTop, 300, kGainThumbTravel + kThumbH,
      {{"Picture", kTrack}, {"Stretch", true}}},
     {K::Image, "SlNoiseLev", -1, {"FrameNoiseGen"}, 1560, kGainThumbTop, 300, 600, {{"Picture", kThumb}}},
@@ -396,8 +398,9 @@ void StdEditorRows::BuildChannelPage() {
         Row(K::Image, "NGSlTrack", k, {"NGFrame", k}, 210, kDynThumbTop, 300, kDynThumbTravel + kThumbH,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "NGSl", k, {"NGFrame", k}, 210, kDynThumbTop, 300, kThumbH, {{"Picture", kThumb}});
+        const std::string ngUnit = ui::CaptionUnit(kNGCaption[k]);
         Row(K::TextBox, "NGText", k, {"NGFrame", k}, 60, 3120, 600, 285,
-            {{"Alignment", 2}, {"AccessibleName", kNgNames[static_cast<size_t>(k)]}});
+            {{"Alignment", 2}, {"AccessibleName", kNgNames[static_cast<size_t>(k)]}, {"AccessibleUnit", ngUnit.c_str()}});
         Row(K::Label, "LblNGPar", k, {"FrameNG"}, 60 + 780.0 * k, 3620, 780, 195,
             {{"Caption", kNGCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
     }
@@ -407,8 +410,9 @@ void StdEditorRows::BuildChannelPage() {
         Row(K::Image, "CmpSlTrack", k, {"FrameCmpPar", k}, 210, kDynThumbTop, 300, kDynThumbTravel + kThumbH,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "CmpSl", k, {"FrameCmpPar", k}, 210, kDynThumbTop, 300, kThumbH, {{"Picture", kThumb}});
+        const std::string cmpUnit = ui::CaptionUnit(kCmpCaption[k]);
         Row(K::TextBox, "CmpText", k, {"FrameCmpPar", k}, 60, 3120, 600, 285,
-            {{"Alignment", 2}, {"AccessibleName", kCmpNames[static_cast<size_t>(k)]}});
+            {{"Alignment", 2}, {"AccessibleName", kCmpNames[static_cast<size_t>(k)]}, {"AccessibleUnit", cmpUnit.c_str()}});
         Row(K::Label, "LblCmpPar", k, {"FrameCmp"}, 60 + 780.0 * k, 3620, 780, 195,
             {{"Caption", kCmpCaption[k]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
         const std::string fader = FaderName(kCmpNames[static_cast<size_t>(k)]);
@@ -423,8 +427,9 @@ void StdEditorRows::BuildChannelPage() {
         Row(K::Image, "LimSlTrack", k, {"FrameCmpPar", column}, 210, kDynThumbTop, 300, kDynThumbTravel + kThumbH,
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "LimSl", k, {"FrameCmpPar", column}, 210, kDynThumbTop, 300, kThumbH, {{"Picture", kThumb}});
+        const std::string limUnit = ui::CaptionUnit(kLimCaption[n]);
         Row(K::TextBox, "LimText", k, {"FrameCmpPar", column}, 60, 3120, 600, 285,
-            {{"Alignment", 2}, {"AccessibleName", kLimNames[n]}});
+            {{"Alignment", 2}, {"AccessibleName", kLimNames[n]}, {"AccessibleUnit", limUnit.c_str()}});
         Row(K::Label, "LblLimPar", k, {"FrameLim"}, 60 + 780.0 * n, 3620, 780, 195,
             {{"Caption", kLimCaption[n]}, {"Alignment", 2}, {"FontSize", kKnobCaptionPoints}, {"FontBold", true}});
     }
@@ -434,8 +439,9 @@ void StdEditorRows::BuildChannelPage() {
         Row(K::Frame, "FrameHpLp", f, {"FrameOut"}, 0, 840 + 1500.0 * f, 2700, 1440, {{"Caption", kHpLp[f]}});
         Row(K::Label, "LblHpLpS", f, {"FrameHpLp", f}, 120, 260, 2460, 240, {{"Caption", "Slope/Type"}});
         Row(K::ComboBox, "ComboHpLpS", f, {"FrameHpLp", f}, 120, 500, 2460, 315);
-        Row(K::Label, "LblHpLpF", f, {"FrameHpLp", f}, 120, 860, 1500, 240, {{"Caption", "Frequency [Hz]"}});
-        Row(K::TextBox, "TextHpLpF", f, {"FrameHpLp", f}, 1680, 830, 900, 285, {{"Text", "1000"}, {"Alignment", 2}});
+        Row(K::Label, "LblHpLpF", f, {"FrameHpLp", f}, 120, 860, 1500, 240, {{"Caption", kXoverFreqCaption}});
+        Row(K::TextBox, "TextHpLpF", f, {"FrameHpLp", f}, 1680, 830, 900, 285,
+            {{"Text", "1000"}, {"Alignment", 2}, {"AccessibleUnit", ui::CaptionUnit(kXoverFreqCaption).c_str()}});
     }
 }
 
@@ -469,9 +475,11 @@ void StdEditorRows::BuildEqRows() {
             {{"Picture", kTrack}, {"Stretch", true}});
         Row(K::Image, "ImgEQGain", r, {"Frame280", r}, mid, kEqThumbTop, 300, kThumbH, {{"Picture", kThumb}});
         Row(K::TextBox, "TxtEqGain", r, {"Frame280", r}, 30, kEqBoxTop, w - 60, kEqBoxH,
-            {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqGainName}});
+            {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqGainName},
+             {"AccessibleUnit", kDbUnit}});
         Row(K::TextBox, "TxtEqFreq", r, {"Frame280", r}, 30, kEqBoxTop + kEqBoxH, w - 60, kEqBoxH,
-            {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqFreqName}});
+            {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqFreqName},
+             {"AccessibleUnit", kHzUnit}});
         Row(K::TextBox, "TxtEqQ", r, {"Frame280", r}, 30, kEqBoxTop + 2 * kEqBoxH, w - 240, kEqBoxH,
             {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqQName}});
         Row(K::UpDown, "UDEqQ", r, {"Frame280", r}, w - 210, kEqBoxTop + 2 * kEqBoxH, 180, kEqBoxH,
@@ -496,7 +504,7 @@ void StdEditorRows::BuildDelayPage() {
     for (int16_t ch = 0; ch < 5; ++ch) {
         Row(K::Frame, "FrameDly", ch, {"FramePage", 1}, kDlyLeft[ch], kDlyTop[ch], 2400, 900,
             {{"Caption", "Delay [ ms ]"}});
-        Row(K::TextBox, "Text2", ch, {"FrameDly", ch}, 120, 300, 900, 285, {{"Alignment", 1}});
+        Row(K::TextBox, "Text2", ch, {"FrameDly", ch}, 120, 300, 900, 285, {{"Alignment", 1}, {"AccessibleUnit", "ms"}});
         Row(K::Label, "LblAdj", ch, {"FrameDly", ch}, 1080, 330, 300, 240, {{"Caption", "Adj"}});
         Row(K::UpDown, "UpDown2", ch, {"FrameDly", ch}, 1380, 270, 240, 330,
             {{"Min", 0}, {"Max", kDelayMax[ch]}, {"Increment", 1}});
@@ -531,7 +539,7 @@ void StdEditorRows::BuildLevelPage() {
             const auto idx = static_cast<int16_t>(10 * i + e);
             const double x = kInBlockX + kInPitch * kInColumn[e];
             Row(K::Image, "ImgBlock", idx, {"FrameBlock"}, x, y - 165, kBlockW, 330, {{"Picture", kBlock}, {"Stretch", true}});
-            const std::string name = std::string(ChanNamesStd[static_cast<size_t>(i)]) + " " + kInBlock[e];
+            const std::string name = std::string(ChanNamesStd[static_cast<size_t>(i)]) + " " + std::string(SpokenCaption(kInBlock[e]));
             Row(K::Label, "Label100", idx, {"FrameBlock"}, x, y - 80, kBlockW, 195,
                 {{"Caption", kInBlock[e]}, {"Alignment", 2}, {"BackStyle", 0}, {"ActsAsButton", e != kInLevelBlock},
                  {"AccessibleName", name.c_str()}});
@@ -553,7 +561,7 @@ void StdEditorRows::BuildLevelPage() {
             const auto idx = static_cast<int16_t>(100 * (o + 1) + e);
             const double x = kOutBlockX + kOutPitch * kOutColumn[e];
             Row(K::Image, "ImgBlock", idx, {"FrameBlock"}, x, y - 165, kBlockW, 330, {{"Picture", kBlock}, {"Stretch", true}});
-            const std::string name = std::string(ChanNamesStd[static_cast<size_t>(ch)]) + " " + kOutBlock[e];
+            const std::string name = std::string(ChanNamesStd[static_cast<size_t>(ch)]) + " " + std::string(SpokenCaption(kOutBlock[e]));
             Row(K::Label, "Label100", idx, {"FrameBlock"}, x, y - 80, kBlockW, 195,
                 {{"Caption", kOutBlock[e]}, {"Alignment", 2}, {"BackStyle", 0}, {"ActsAsButton", e != kOutLevelBlock},
                  {"AccessibleName", name.c_str()}});
@@ -586,7 +594,7 @@ void StdEditorRows::BuildGainStrips() {
         Row(K::Image, "GainSl", ch, {"FrameGain", ch}, kGainThumbLeft, kGainThumbTop, 300, kThumbH, {{"Picture", kThumb}});
         Row(K::Slider, "Slider1", ch, {"FrameGain", ch}, kStripW + 120, 0, 600, 300,
             {{"Min", 1}, {"Max", kGainSteps + 1}, {"SmallChange", 1}, {"LargeChange", 5}, {"AccessibleName", kGainFaderName}});
-        Row(K::TextBox, "GainText", ch, {"FrameGain", ch}, 1500, 2400, 480, 285, {{"Alignment", 2}});
+        Row(K::TextBox, "GainText", ch, {"FrameGain", ch}, 1500, 2400, 480, 285, {{"Alignment", 2}, {"AccessibleUnit", kDbUnit}});
         for (int16_t k = 0; k < 9; ++k) {
             Row(K::Label, "Label4", static_cast<int16_t>(9 * ch + k), {"Frame5", ch}, 0, 60 + 120.0 * k, 495, 120,
                 {{"Caption", kScale[k]}, {"FontSize", kMeterScalePoints}, {"FontBold", true}, {"BackStyle", 0}, {"Decorative", true}});

@@ -32,9 +32,10 @@ void Editor860RWindow::Design() {
     for (int16_t f = 0; f < 2; ++f) FillItems(ComboHpLpS[f], BandTexts(S(), kXoverSlopeParam, kLastSlopeItem));
     for (int16_t o = 0; o < 3; ++o) FillItems(ComboVoltage[o], kVoltageItems);
     NameEditorControls(*this, ChanNames860R, FramePage[0], ImageStandBy, ImgMute, GraphPicture[0]);
-    // A mixer cell: its row (the input it feeds) and its column (the source) from the row's heading.
-    constexpr std::array<std::array<const char*, 4>, 2> kSources = {{{"ANA 1 L", "ANA 1 R", "DIG L", "DIG R"},
-                                                                     {"ANA 2 L", "ANA 2 R", "DIG L", "DIG R"}}};
+    // A mixer cell: its row (the input it feeds) and its column (the source) from the row's heading
+    // ("ANA 1 L", "DIG L"), spelt out.
+    constexpr std::array<std::array<const char*, 4>, 2> kSources = {{{"Analog 1 L", "Analog 1 R", "Digital L", "Digital R"},
+                                                                     {"Analog 2 L", "Analog 2 R", "Digital L", "Digital R"}}};
     for (int16_t cell = 0; cell < 16; ++cell) {
         const auto row = static_cast<int16_t>(cell / 4);
         const std::string name = ui::ShownCaption(MixerFrames[row].Caption()) + " " + kSources[static_cast<size_t>(row / 2)][static_cast<size_t>(cell % 4)];

@@ -15,6 +15,7 @@
 #include "editor/toolbar.h"
 #include "editor_860r/editor_860r_window.h"
 #include "shell/tables.h"
+#include "ui/accessible_name.h"
 
 namespace sonvela {
 namespace {
@@ -164,10 +165,10 @@ constexpr ControlRow kChannelRows[] = {
     {K::Frame, "FrameCmp", -1, {"FrameIn0"}, 10080, 0, 3870, kSectionH, {{"Caption", "RMS Compressor"}}},
     {K::Frame, "FrameHpLp", 0, {"FrameOut"}, 0, 0, 2700, 1800, {{"Caption", "High Pass Filter"}}},
     {K::Label, "Label1", 0, {"FrameHpLp", 0}, 120, 240, 2460, 240, {{"Caption", "Slope/Type"}}},
-    {K::Label, "Label1", 1, {"FrameHpLp", 0}, 120, 1110, 1500, 240, {{"Caption", "Frequency [Hz]"}}},
+    {K::Label, "Label1", 1, {"FrameHpLp", 0}, 120, 1110, 1500, 240, {{"Caption", kXoverFreqCaption}}},
     {K::Frame, "FrameHpLp", 1, {"FrameOut"}, 0, 1920, 2700, 1800, {{"Caption", "Low Pass Filter"}}},
     {K::Label, "Label1", 6, {"FrameHpLp", 1}, 120, 240, 2460, 240, {{"Caption", "Slope/Type"}}},
-    {K::Label, "Label1", 7, {"FrameHpLp", 1}, 120, 1110, 1500, 240, {{"Caption", "Frequency [Hz]"}}},
+    {K::Label, "Label1", 7, {"FrameHpLp", 1}, 120, 1110, 1500, 240, {{"Caption", kXoverFreqCaption}}},
     {K::Frame, "FrameRouting", -1, {"FrameOut"}, 2760, 0, 2880, kSectionH, {{"Caption", "Routing"}}},
     {K::Label, "Label18", -1, {"FrameRouting"}, 840, 240, 1620, 195, {{"Caption", "  Level    Enable"}}},
     {K::Label, "LabelOutRout", -1, {"FrameRouting"}, 120, 3360, 2640, 240, {{"Caption", "Left"}, {"Alignment", 2}, {"FontBold", true}}},
@@ -253,7 +254,7 @@ constexpr ControlRow kLevelRows[] = {
     {K::OptionButton, "OptionNoiseLev", 0, {"FrameNoiseGen"}, 60, 60, 1200, 255, {{"Caption", "White Noise"}}},
     {K::OptionButton, "OptionNoiseLev", 1, {"FrameNoiseGen"}, 60, 360, 1200, 255, {{"Caption", "Pink Noise"}}},
     {K::TextBox, "TextNoiseLev", -1, {"FrameInSource"}, 120, 3720, 600, 285,
-     {{"Text", "0"}, {"Alignment", 2}, {"AccessibleName", kNoiseLevelName}}},
+     {{"Text", "0"}, {"Alignment", 2}, {"AccessibleName", kNoiseLevelName}, {"AccessibleUnit", "dBV"}}},
     {K::Label, "Label13", 0, {"FrameInSource"}, 60, 4080, 1260, 240, {{"Caption", "Level [dBV]"}}},
     // The level fader in a frame of its own, below the switch: its cap's travel starts at 360 in it.
     {K::Frame, "Frame22", -1, {"FrameInSource"}, 60, 570, 1305, 2340, {{"BorderStyle", 0}}},
@@ -394,8 +395,9 @@ void Rows860R::BuildChannelPage() {
             kDynTrackH, {{"Picture", kCmpBase}, {"Stretch", true}});
         Row(K::Image, "LimSl", k, {"FrameLim"}, knob, kDynThumbTop, kDynThumbW, kDynThumbH, {{"Picture", kThumb}});
         const std::string fader = FaderName(kLimNames[n]);
+        const std::string unit = ui::CaptionUnit(kLimCaption[n]);
         Row(K::TextBox, "LimText", k, {"FrameLim"}, x + (kLimPitch - 600) / 2, 3150, 600, 285,
-            {{"Alignment", 2}, {"AccessibleName", kLimNames[n]}});
+            {{"Alignment", 2}, {"AccessibleName", kLimNames[n]}, {"AccessibleUnit", unit.c_str()}});
         Row(K::Slider, "SliderLim", k, {"FrameLim"}, x, kHiddenTop, 600, 300,
             {{"Min", 1}, {"Max", kLimLast[n] + 1}, {"AccessibleName", fader.c_str()}});
     }
@@ -409,7 +411,9 @@ void Rows860R::BuildDynColumn(const DynColumnNames& n, int16_t k, int16_t track,
     const double knob = (kDynColumnW - kDynThumbW) / 2;
     Row(K::Frame, n.column, k, {n.section}, left, kDynColumnTop, kDynColumnW, kDynColumnH, {{"BorderStyle", 0}});
     const std::string fader = FaderName(n.parameter);
-    Row(K::TextBox, n.text, k, col, 0, 0, kDynColumnW, 285, {{"Alignment", 2}, {"AccessibleName", n.parameter}});
+    const std::string unit = ui::CaptionUnit(caption);
+    Row(K::TextBox, n.text, k, col, 0, 0, kDynColumnW, 285,
+        {{"Alignment", 2}, {"AccessibleName", n.parameter}, {"AccessibleUnit", unit.c_str()}});
     Row(K::Image, "ImgCmpbase", track, col, knob, kDynThumbTop, kDynThumbW, kDynTrackH,
         {{"Picture", kCmpBase}, {"Stretch", true}});
     Row(K::Image, n.knob, k, col, knob, kDynThumbTop, kDynThumbW, kDynThumbH, {{"Picture", kThumb}});
@@ -449,9 +453,11 @@ void Rows860R::BuildEqColumns() {
         Row(K::Image, "ImgEQGain", c, col, knob, kEqThumbTop, kEqThumbSize, kEqThumbSize,
             {{"Picture", kThumb}, {"Stretch", true}});
         Row(K::TextBox, "TxtEqGain", c, col, 30, 2220, w, 270,
-            {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqGainName}});
+            {{"Text", "0"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqGainName},
+             {"AccessibleUnit", kDbUnit}});
         Row(K::TextBox, "TxtEqFreq", c, col, 30, 2520, w, 270,
-            {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqFreqName}});
+            {{"Text", "20000"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqFreqName},
+             {"AccessibleUnit", kHzUnit}});
         Row(K::TextBox, "TxtEqQ", c, col, 30, 2820, w - 180, 270,
             {{"Text", "1.05"}, {"Alignment", 2}, {"FontSize", kEqValuePoints}, {"AccessibleName", kEqQName}});
         Row(K::UpDown, "UDEqQ", c, col, 30 + w - 180, 2820, 180, 270,
@@ -469,7 +475,8 @@ void Rows860R::BuildEqColumns() {
 void Rows860R::BuildOutputSections() {
     for (int16_t f = 0; f < 2; ++f) {
         Row(K::ComboBox, "ComboHpLpS", f, {"FrameHpLp", f}, 120, 480, 2460, 315);
-        Row(K::TextBox, "TextHpLpF", f, {"FrameHpLp", f}, 1680, 1080, 900, 285, {{"Text", "1000"}, {"Alignment", 2}});
+        Row(K::TextBox, "TextHpLpF", f, {"FrameHpLp", f}, 1680, 1080, 900, 285,
+            {{"Text", "1000"}, {"Alignment", 2}, {"AccessibleUnit", ui::CaptionUnit(kXoverFreqCaption).c_str()}});
     }
     // Routing cells of the output on the page: one row per input; the row captions are LblWinDly
     // 8, 7, 10, 9 for the inputs 0..3.
@@ -483,7 +490,7 @@ void Rows860R::BuildOutputSections() {
         Row(K::Label, "LblWinDly", kRowCaption[k], row, 0, 180, 720, 240,
             {{"Caption", kMixCaption[k]}, {"ForeColor", kInputColour[k]}});
         Row(K::TextBox, "TextRoutOut", k, row, 780, 150, 540, 285,
-            {{"Text", "-30"}, {"Alignment", 2}, {"AccessibleName", kRoutingLevelName}});
+            {{"Text", "-30"}, {"Alignment", 2}, {"AccessibleName", kRoutingLevelName}, {"AccessibleUnit", kDbUnit}});
         Row(K::UpDown, "UpDownRoutOut", k, row, 1320, 150, 240, 285,
             {{"Min", 0}, {"Max", kRoutingCellLevels}, {"Increment", 1}, {"AccessibleName", kRoutingStepName}});
         Row(K::CheckBox, "CheckRoutOut", k, row, 1740, 165, 255, 255, {{"AccessibleName", kRoutingOnName}});
@@ -498,7 +505,8 @@ void Rows860R::BuildDelayPage() {
         const bool input = ch < 4;
         const double top = kDlyTop[ch];
         Row(K::Frame, "FrameDly", ch, {"FramePage", 1}, kDlyLeft[ch], top, 2280, 900, {{"Caption", "Delay"}});
-        Row(K::TextBox, "Text2", ch, {"FrameDly", ch}, 120, 450, 900, 285, {{"Text", "0.000"}, {"Alignment", 1}});
+        Row(K::TextBox, "Text2", ch, {"FrameDly", ch}, 120, 450, 900, 285,
+            {{"Text", "0.000"}, {"Alignment", 1}, {"AccessibleUnit", "ms"}});
         Row(K::Label, "LblAdj", ch, {"FrameDly", ch}, 1050, 210, 420, 195, {{"Caption", "Adj"}, {"Alignment", 2}});
         Row(K::UpDown, "UpDown2", ch, {"FrameDly", ch}, 1140, 420, 240, 330,
             {{"Min", 0}, {"Max", input ? 850 : 540}, {"Increment", 1}});
@@ -540,7 +548,7 @@ void Rows860R::BuildLevelPage() {
             Row(K::Image, "ImgBlock", idx, {"FrameBlock"}, bx, y - 165, kBlockW, 330,
                 {{"Picture", kBlock}, {"Stretch", true}});
             const std::string name = std::string(ChanNames860R[static_cast<size_t>(ch)]) + " " +
-                                     kBlockCaption[input ? block : 6 + block];
+                                     std::string(SpokenCaption(kBlockCaption[input ? block : 6 + block]));
             Row(K::Label, "Label100", idx, {"FrameBlock"}, bx, y - 80, kBlockW, 195,
                 {{"Caption", kBlockCaption[input ? block : 6 + block]}, {"Alignment", 2}, {"AccessibleName", name.c_str()},
                  {"BackStyle", 0}, {"FontSize", 6.0}, {"FontBold", true}, {"ForeColor", kWhite}, {"MousePointer", 99},
@@ -601,7 +609,7 @@ void Rows860R::BuildMixer() {
             // Bold: at this size only full strokes reach the light grey of the level.
             Row(K::TextBox, "TextRoutIn", idx, {"Frame2", r}, x, 600, 375, 225,
                 {{"Text", "-30"}, {"Alignment", 2}, {"BorderStyle", 0}, {"ForeColor", kEdOff},
-                 {"BackColor", kEdGraphBack}, {"FontBold", true}});
+                 {"BackColor", kEdGraphBack}, {"FontBold", true}, {"AccessibleUnit", kDbUnit}});
             Row(K::Image, "ImgCheckRoutIn", idx, {"Frame2", r}, x + 405, 593, 240, 240,
                 {{"Picture", kRoutOff}, {"Stretch", true}, {"MousePointer", 99}});
             Row(K::Slider, "SliderRoutIn", idx, {"Frame2", r}, x, kHiddenTop, 600, 300, {{"Min", 0}, {"Max", kRoutingCellLevels}});
@@ -624,7 +632,7 @@ void Rows860R::BuildGainStrips() {
                 kFaderTrackH, {{"Picture", kCmpBase}, {"Stretch", true}});
         }
         Row(K::Image, "GainSl", g, strip, 660, kGainThumbTop, 300, 600, {{"Picture", kThumb}, {"Visible", !page}});
-        Row(K::TextBox, "GainText", g, strip, 60, 360, 540, 285, {{"Alignment", 2}, {"Visible", !page}});
+        Row(K::TextBox, "GainText", g, strip, 60, 360, 540, 285, {{"Alignment", 2}, {"Visible", !page}, {"AccessibleUnit", kDbUnit}});
         BuildMeterBox(g);
         Row(K::Slider, "Slider1", g, strip, 60, kHiddenTop, 600, 300,
             {{"Min", 1}, {"Max", kGainSteps + 1}, {"SmallChange", 1}, {"LargeChange", 5}, {"AccessibleName", kGainFaderName}});

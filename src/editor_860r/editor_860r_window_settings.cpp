@@ -24,8 +24,6 @@ namespace {
 
 constexpr int16_t kInputs = 4;
 constexpr int16_t kPageLabel = 7;
-constexpr std::array<std::string_view, 3> kPointNameIn = {"Before Gain", "After Gain", "After Compressor"};
-constexpr std::array<std::string_view, 3> kPointNameOut = {"After Mute", "Before Limiter", "After Limiter"};
 // Where the popup opens below a strip's top left corner (twips).
 constexpr double kPopupDx = 720, kPopupDy = 3200, kPagePopupDy = 3500;
 
@@ -115,7 +113,7 @@ void Editor860RWindow::LabelMeterSel_Click(int16_t index) {
     for (int16_t i = 0; i < 3; ++i) {
         const auto p = static_cast<size_t>(i);
         const std::string_view caption =
-            index < kPageLabel ? (input ? MeterPointIn[p] : MeterPointOut[p]) : (input ? kPointNameIn[p] : kPointNameOut[p]);
+            index < kPageLabel ? (input ? MeterPointIn[p] : MeterPointOut[p]) : (input ? MeterPointWordsIn[p] : MeterPointWordsOut[p]);
         items[i].SetCaption(std::string(caption));
     }
     const int16_t point = std::clamp<int16_t>(Device().DevData.MeterPoint[static_cast<size_t>(ch)], 0, 2);

@@ -243,6 +243,7 @@ void FrmSearchNet::Design() {
     SetClientSizeTwips(3210, 8700);
     DeviceGrid.Move(120, 360, 2985, 7695);
     DeviceGrid.SetToolTipText("Double Click to edit parameters");
+    DeviceGrid.SetAccessibleName("Device List");  // the tip, its description, says only what the mouse does
     // The widest row ("IP:" and an address of 15 characters, model, "Off-line") fits the column.
     DeviceGrid.SetFontSize(kRowPoints);
     DeviceGrid.SetFixedRows(0);

@@ -16,6 +16,8 @@ namespace sonvela {
 namespace {
 
 constexpr std::array<const char*, 5> kGroupCaption = {"Time", "Attack Time", "ReleaseTime", "Wake-Up", "Gating Thr"};
+// How assistive technology reads each group's controls: the captions spelt out.
+constexpr std::array<const char*, 5> kGroupSpoken = {"Time", "Attack Time", "Release Time", "Wake-Up", "Gating Threshold"};
 constexpr int kGroups = 5;
 
 std::string Hex(uint8_t b) {
@@ -53,7 +55,7 @@ void FrmSleepEdit::Design() {
             box.SetLocked(true);
             box.Move(120 + 640.0 * k, 2280, 560, 315);
             // The group's three bytes, high to low; the frame's caption shows the value as it moves.
-            const std::string byte = std::string(kGroupCaption[static_cast<std::size_t>(g)]) + " byte " + std::to_string(k + 1);
+            const std::string byte = std::string(kGroupSpoken[static_cast<std::size_t>(g)]) + " byte " + std::to_string(k + 1);
             sl.SetAccessibleName(byte + " fader");
             box.SetAccessibleName(byte);
         }

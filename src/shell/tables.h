@@ -27,6 +27,10 @@ inline constexpr std::array<std::string_view, 6> FilterTypeName = {"Bell", "HiSh
                                                                    "HP-Q", "LP-Q", "Notch"};
 inline constexpr std::array<std::string_view, 3> MeterPointIn = {"BG", "AG", "AC"};
 inline constexpr std::array<std::string_view, 3> MeterPointOut = {"AM", "BL", "AL"};
+// The meter points' words: the channel page's popup shows them, and they are how the short
+// captions above are read out.
+inline constexpr std::array<std::string_view, 3> MeterPointWordsIn = {"Before Gain", "After Gain", "After Compressor"};
+inline constexpr std::array<std::string_view, 3> MeterPointWordsOut = {"After Mute", "Before Limiter", "After Limiter"};
 inline constexpr std::array<std::string_view, 2> DelayUnit = {" ms", " m"};
 inline constexpr std::array<std::string_view, 16> EmptyProgName = {
     "P", "r", "o", "g", "r", "a", "m", " ", "E", "m", "p", "t", "y", " ", " ", " "};

@@ -25,6 +25,25 @@ std::string Trimmed(const std::string& s) {
 
 std::string Shown(const std::string& caption) { return Trimmed(ShownCaption(caption)); }
 
+// A caption as it is read out: as shown, or its spoken form when the form gives one.
+std::string Said(const Control& c, const std::string& caption) {
+  std::string shown = Shown(caption);
+  for (const SpokenForm& f : c.Owner().SpokenForms()) {
+    if (f.shown == shown) return std::string(f.spoken);
+  }
+  return shown;
+}
+
+// A caption that names `c` ("Frequency [Hz]"), without the bracketed unit when `c` tells its unit
+// after its name anyway (SpokenName).
+std::string NamingCaption(const Control& c, const Control& captioned) {
+  std::string caption = Said(captioned, captioned.Caption());
+  if (c.AccessibleUnit().empty()) return caption;
+  const auto open = caption.find('['), close = caption.rfind(']');
+  if (open == std::string::npos || close == std::string::npos || close < open) return caption;
+  return Trimmed(caption.erase(open, close - open + 1));
+}
+
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
   return s;
@@ -47,7 +66,7 @@ std::string AdjoiningLabel(const Control& c, unsigned sides, double leftGap = kL
   for (const Control* s : c.Siblings()) {
     if (s == &c || s->Kind() != ControlKind::Label || !s->Visible()) continue;
     if (static_cast<const Label*>(s)->Decorative()) continue;
-    const std::string caption = Shown(s->Caption());
+    const std::string caption = NamingCaption(c, *s);
     // A mark between boxes (the dots of an address) names neither.
     if (std::none_of(caption.begin(), caption.end(), [](unsigned char ch) { return std::isalnum(ch) != 0; })) continue;
     const double sl = s->Left(), st = s->Top(), sr = sl + s->Width(), sb = st + s->Height();
@@ -76,7 +95,7 @@ std::string AdjoiningLabel(const Control& c, unsigned sides, double leftGap = kL
 std::string FrameCaption(const Control& c) {
   for (const Control* in = c.Container(); in != nullptr; in = in->Container()) {
     if (in->Kind() != ControlKind::Frame) continue;
-    std::string caption = Shown(in->Caption());
+    std::string caption = NamingCaption(c, *in);
     if (!caption.empty()) return caption;
   }
   return {};
@@ -148,10 +167,10 @@ namespace {
 std::string OwnName(const Control& c) {
   const ControlKind kind = c.Kind();
   if (kind == ControlKind::Label && static_cast<const Label&>(c).CaptionInName()) {
-    return JoinNameParts(c.AccessibleName(), Shown(c.Caption()));
+    return JoinNameParts(c.AccessibleName(), Said(c, c.Caption()));
   }
   if (!c.AccessibleName().empty()) return c.AccessibleName();
-  const std::string own = ShowsCaption(kind) ? Shown(c.Caption()) : std::string();
+  const std::string own = ShowsCaption(kind) ? Said(c, c.Caption()) : std::string();
   const std::string& tip = c.ToolTipText();
   switch (kind) {
     case ControlKind::CheckBox:
@@ -198,5 +217,18 @@ std::string OwnName(const Control& c) {
 }
 
 }  // namespace
+
+std::string SpokenName(const Control& c) {
+  std::string name = DescriptiveName(c);
+  const std::string& unit = c.AccessibleUnit();
+  if (unit.empty()) return name;
+  return name.empty() ? unit : name + ", " + unit;
+}
+
+std::string CaptionUnit(std::string_view caption) {
+  const auto open = caption.find('['), close = caption.rfind(']');
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open) return {};
+  return Trimmed(std::string(caption.substr(open + 1, close - open - 1)));
+}
 
 }  // namespace sonvela::ui

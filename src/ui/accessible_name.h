@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace sonvela::ui {
 
@@ -19,7 +20,15 @@ class Control;
 // caption label lying on, under or beside them, else by their tool tip. Value boxes, drop-downs,
 // sliders and up-downs are called by their tool tip, else by their frame's caption and the label on
 // their left or above them; a list by its frame's caption and that label, else by its tool tip. The result is as shown ("&&" as "&", no access-key marks).
+// A whole caption the form gives a spoken form for (Form::SetSpokenForms) is read as that form.
 std::string DescriptiveName(const Control& c);
+
+// What assistive technology calls the control: its descriptive name, then its unit after a comma
+// ("InL Noise Gate threshold, dBV"), so that a box showing a bare number says what it counts.
+std::string SpokenName(const Control& c);
+
+// The unit a caption gives in brackets ("Thr [dBV]", "Delay [ ms ]"), trimmed; empty for none.
+std::string CaptionUnit(std::string_view caption);
 
 // "a b", without repeating a part that the other already holds as whole words (case-insensitive).
 std::string JoinNameParts(const std::string& a, const std::string& b);

@@ -205,6 +205,7 @@ void Control::SetCaption(const std::string& v) {
 void Control::SetToolTipText(const std::string& v) { Set(c_.toolTip, v, Prop::ToolTipText); }
 // Told as a tool tip change: both are what assistive technology reads about the control.
 void Control::SetAccessibleName(const std::string& v) { Set(c_.accessibleName, v, Prop::ToolTipText); }
+void Control::SetAccessibleUnit(const std::string& v) { Set(c_.accessibleUnit, v, Prop::ToolTipText); }
 void Control::SetTag(const std::string& v) {
   if (Live()) c_.tag = v;
 }

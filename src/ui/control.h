@@ -117,6 +117,10 @@ class Control {
   // (empty: the name follows from them; see ui/accessible_name.h).
   const std::string& AccessibleName() const { return c_.accessibleName; }
   void SetAccessibleName(const std::string& v);
+  // What the control's value is counted in ("dBV"), told after its name where the control shows the
+  // bare number (see ui::SpokenName); empty for none.
+  const std::string& AccessibleUnit() const { return c_.accessibleUnit; }
+  void SetAccessibleUnit(const std::string& v);
   int16_t MousePointer() const { return c_.mousePointer; }
   void SetMousePointer(int16_t v);
   // The shape of the custom pointer (kPointerCustom); reported as Prop::MousePointer.
@@ -233,6 +237,7 @@ class Control {
     std::string toolTip;
     std::string tag;
     std::string accessibleName;
+    std::string accessibleUnit;
     int16_t mousePointer = kPointerDefault;
     ui::Picture mouseIcon;
     std::string fontName;  // empty: the backend's default font

@@ -107,6 +107,9 @@ void PictureBox::SetPicture(const ui::Picture& v) { Set(picture_, v, Prop::Pictu
 void PictureBox::SetBorderStyle(int16_t v) { Set(borderStyle_, v, Prop::Style); }
 void PictureBox::SetAutoRedraw(bool v) { Set(autoRedraw_, v, Prop::Drawing); }
 void PictureBox::SetDrawWidth(int16_t v) { Set(drawWidth_, std::max<int16_t>(v, 1), Prop::Drawing); }
+void PictureBox::SetTakesFocus(bool v) {
+  if (Live()) takesFocus_ = v;
+}
 
 double PictureBox::ClientInsetTwips() const {
   return borderStyle_ == 0 ? 0.0 : 2.0 * Rt().TwipsPerPixelX();
@@ -316,7 +319,7 @@ void PictureBox::ResetKind() {
   // No key acts on a picture: Tab passes it by (a click still gives it the focus).
   C().tabStop = false;
   picture_ = {};
-  borderStyle_ = 1, autoRedraw_ = false, drawWidth_ = 1, userScale_ = false;
+  borderStyle_ = 1, autoRedraw_ = false, drawWidth_ = 1, userScale_ = false, takesFocus_ = true;
   scaleLeft_ = scaleTop_ = scaleWidth_ = scaleHeight_ = 0;
   currentX_ = currentY_ = 0;
   ClearDrawn();
@@ -325,7 +328,7 @@ void PictureBox::ResetKind() {
 void PictureBox::CopyKindFrom(const Control& other) {
   const auto& o = Same<PictureBox>(other);
   picture_ = o.picture_, borderStyle_ = o.borderStyle_, autoRedraw_ = o.autoRedraw_;
-  drawWidth_ = o.drawWidth_, userScale_ = o.userScale_;
+  drawWidth_ = o.drawWidth_, userScale_ = o.userScale_, takesFocus_ = o.takesFocus_;
   scaleLeft_ = o.scaleLeft_, scaleTop_ = o.scaleTop_;
   scaleWidth_ = o.scaleWidth_, scaleHeight_ = o.scaleHeight_;
 }

@@ -136,8 +136,12 @@ class PictureBox : public Control {
   using Control::Control;
   static constexpr ControlKind kKind = ControlKind::PictureBox;
   ControlKind Kind() const override { return kKind; }
-  bool Focusable() const override { return true; }
+  bool Focusable() const override { return takesFocus_; }
   bool IsContainer() const override { return true; }
+  // False for a picture that only shows (a graph no key acts on): Tab passes it, a click leaves the
+  // focus where it is, and assistive technology finds no focus stop there. True by default.
+  bool TakesFocus() const { return takesFocus_; }
+  void SetTakesFocus(bool v);
 
   const ui::Picture& Picture() const { return picture_; }
   void SetPicture(const ui::Picture& v);
@@ -232,6 +236,7 @@ class PictureBox : public Control {
   bool autoRedraw_ = false;
   int16_t drawWidth_ = 1;
   bool userScale_ = false;
+  bool takesFocus_ = true;
   double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;
   double currentX_ = 0, currentY_ = 0;
   void AddItem(const DrawItem& item, const TwipsSegment& at);

@@ -29,6 +29,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -51,6 +52,11 @@ class TableDesign;
 }  // namespace detail
 
 enum class FormKind : uint8_t { Plain, MdiMain, MdiChild, Dialog };
+
+// How a caption that is an abbreviation ("LoShQ") is read out ("Low Shelving Q").
+struct SpokenForm {
+  std::string_view shown, spoken;
+};
 enum class ShowMode : uint8_t { Modeless, Modal };
 
 class Form {
@@ -142,6 +148,11 @@ class Form {
   // An MDI child keeps no peers (its hidden window would still count in the MDI area): it is built
   // ahead on new ones. Not after End.
   void KeepBuilt(bool keep) { keepBuilt_ = keep; }
+  // The spoken forms of the abbreviated captions the form shows: assistive technology reads a whole
+  // caption found here as its spoken form wherever the caption names a control (ui/accessible_name.h);
+  // the screen shows the caption. Kept across loads; the table must outlive the form.
+  void SetSpokenForms(std::span<const SpokenForm> forms) { spokenForms_ = forms; }
+  std::span<const SpokenForm> SpokenForms() const { return spokenForms_; }
 
   // Every control of the form, in creation order (run-time array elements included).
   const std::vector<Control*>& Controls() const { return controls_; }
@@ -278,6 +289,7 @@ class Form {
   bool shownThisLoad_ = false;
   bool ahead_ = false;      // peers built ahead (BuildAhead), not loaded
   bool keepBuilt_ = false;  // peers kept between loads, built ahead again after each unload
+  std::span<const SpokenForm> spokenForms_;
   bool kept_ = false;       // not loaded, the peers of the last load kept as they were left
   int32_t handle_ = 0;
   uint64_t loadSerial_ = 0;

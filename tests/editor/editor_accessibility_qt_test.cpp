@@ -15,6 +15,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -72,15 +73,16 @@ bool Colourless(const QImage& img) {
 }
 
 // The toolbar of either editor: the caption under each image is its name, the tooltip its
-// description, so that "Load" and "Load Prj" differ although their tooltips are the same; the two
+// description, so that "Load" and "Load Prj" differ although their tooltips are the same (the short
+// "Prj" read as "Project"); the two
 // "Copy" buttons say what they copy.
 template <class W>
 void ExpectToolbarNames(W& f) {
     ExpectNames({
         {&f.ImageBtn[0], "Load", "Load Program from PC"},
-        {&f.ImageBtn[13], "Load Prj", "Load Program from PC"},
+        {&f.ImageBtn[13], "Load Project", "Load Program from PC"},
         {&f.ImageBtn[1], "Save", "Save Program to PC"},
-        {&f.ImageBtn[12], "Save Prj", "Save Program to PC"},
+        {&f.ImageBtn[12], "Save Project", "Save Program to PC"},
         {&f.ImageBtn[2], "Store", "Store Program to device"},
         {&f.ImageBtn[3], "Recall", "Recall Program from device"},
         {&f.ImageBtn[11], "Copy inputs", "Copy Input's channel"},  // two "Copy" captions
@@ -231,21 +233,22 @@ void ExpectDelayAndQUpDownsReadTheirBoxes(App& app, W& f) {
     });
 }
 
-// A delay's box and up-downs are named by their channel and what they hold, not by the unit their
-// frame shows: the unit options change the frame's caption, and a name kept from it told "ms" over
-// a delay in metres.
+// A delay's box and up-downs are named by their channel and what they hold, and the box says the unit
+// its frame shows after its name: the unit options change both at once (a name kept from the caption
+// told "ms" over a delay in metres).
 template <class W>
-void ExpectDelayNamesHoldNoUnit(App& app, W& f, const std::string& channel) {
+void ExpectDelayNamesSayTheUnitShown(App& app, W& f, const std::string& channel) {
     OpenPage(app, f.ImgNameTab[kTabDelays]);
-    for (const auto& [option, caption] : {std::pair{1, "Delay [ m ]"}, std::pair{0, "Delay [ ms ]"}}) {
+    for (const auto& [option, caption, unit] :
+         {std::tuple{1, "Delay [ m ]", std::string("m")}, std::tuple{0, "Delay [ ms ]", std::string("ms")}}) {
         SCOPED_TRACE(caption);
         QWidget* w = ui::QtBackend::WidgetOf(f.DelayUnitOptions[static_cast<int16_t>(option)]);
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
         ASSERT_EQ(f.FrameDly[0].Caption(), caption);
         ExpectNames({
-            {&f.DelayTextBoxes[0], QString::fromStdString(channel + " Delay"), ""},
-            {&f.DelayAdjUpDown[0], QString::fromStdString(channel + " Delay Adj"), ""},
+            {&f.DelayTextBoxes[0], QString::fromStdString(channel + " Delay, " + unit), ""},
+            {&f.DelayAdjUpDown[0], QString::fromStdString(channel + " Delay Adjust"), ""},
             {&f.DelayFineUpDown[0], QString::fromStdString(channel + " Delay Fine"), ""},
         });
     }
@@ -587,15 +590,15 @@ TEST_F(StdAccessibility, NoGroupAroundAStopRepeatsAName) { ExpectNoGroupRepeatsA
 
 TEST_F(StdAccessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
 
-TEST_F(StdAccessibility, ADelaysNamesHoldNoUnit) { ExpectDelayNamesHoldNoUnit(*app, *f, "InL"); }
+TEST_F(StdAccessibility, ADelaysNamesSayTheUnitShown) { ExpectDelayNamesSayTheUnitShown(*app, *f, "InL"); }
 
 TEST_F(StdAccessibility, EveryKeyboardSliderReadsAsItsBoxShowsTheValue) { ExpectEverySliderReadsItsBox(*app, *f, 9, 2); }
 
 TEST_F(StdAccessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
     ExpectToolbarNames(*f);
     ExpectNames({
-        {&f->GainText[0], "InL Gain", ""},
-        {&f->GainText[4], "Sub Gain", ""},
+        {&f->GainText[0], "InL Gain, dB", ""},
+        {&f->GainText[4], "Sub Gain, dB", ""},
         {&f->PolarityChecks[1], "InR Polarity Inverted", ""},
         {&f->CheckLineOut, "Line Out Enable", ""},
         {&f->CheckSleepMode, "Sleep Mode Enabled", ""},
@@ -610,7 +613,7 @@ TEST_F(StdAccessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
         // Named by what they are, not by the caption of the strip or frame around them.
         {&f->ComboVoltage[0], "Left Speaker Drive", ""},
         {&f->ComboVoltage[2], "Sub Speaker Drive", ""},
-        {&f->TextNoiseLev, "Noise Generator level", ""},
+        {&f->TextNoiseLev, "Noise Generator level, dBV", ""},
         {&f->SliderNoiseLev, "Noise Generator level fader", "-40 dBV"},
     });
 }
@@ -624,7 +627,10 @@ TEST_F(StdAccessibility, AnEqBandsFilterTypeIsReadWithTheTypeItShows) {
     PopupShown shown;
     ExpectFilterTypeInName(*app, *f, [&](const char* item) { PickInNextPopup(item, shown, true); }, 4, 15,
                            {{"Notch Filter", "Sub EQ band 4 filter type Notch"},
-                            {"Lo-Shelving Q", "Sub EQ band 4 filter type LoShQ"},
+                            {"Lo-Shelving Q", "Sub EQ band 4 filter type Low Shelving Q"},
+                            {"Hi-Shelving Q", "Sub EQ band 4 filter type High Shelving Q"},
+                            {"High Pass Q", "Sub EQ band 4 filter type High Pass Q"},
+                            {"Low Pass Q", "Sub EQ band 4 filter type Low Pass Q"},
                             {"Bell", "Sub EQ band 4 filter type Bell"}});
 }
 
@@ -736,7 +742,7 @@ TEST_F(StdAccessibility, TheChannelPagesButtonsSayTheChannelAndTheCursorIsASwitc
         {&f->LblEQsByp[0], "InR EQ band 1 bypass", ""},
         {&f->LblEQsByp[11], "InR EQ band 12 bypass", ""},
         {&f->ImgBtnCursor, "InR Cursor", ""},
-        {&f->TxtEqGain[0], "InR EQ band 1 gain", ""},
+        {&f->TxtEqGain[0], "InR EQ band 1 gain, dB", ""},
     });
     ExpectCursorIsASwitch(*f, f->ImgBtnCursor);
 }
@@ -936,25 +942,25 @@ TEST_F(R860Accessibility, EachTimeTheCopyDialogClosesTheFocusNoticeNamesTheOpene
 TEST_F(R860Accessibility, ControlsAreNamedByTheirCaptionsAndChannels) {
     ExpectToolbarNames(*f);
     ExpectNames({
-        {&f->GainText[0], "In1L Gain", ""},
-        {&f->GainText[6], "Sub Gain", ""},
+        {&f->GainText[0], "In1L Gain, dB", ""},
+        {&f->GainText[6], "Sub Gain, dB", ""},
         {&f->InputTriggerCheck, "Line Input Enable", ""},
-        {&f->StandbyMirrorChecks[1], "Stby Mirroring Enable", ""},
+        {&f->StandbyMirrorChecks[1], "Standby Mirroring Enable", ""},
         {&f->CheckLineOut, "Line Output Enable", ""},
         {&f->CheckNoiseGenEn, "Noise Generator Enable", ""},
         {&f->CheckLinkOut[0], "Input Link In1L", ""},
         {&f->CheckLinkOut[5], "Output Link Right", ""},
         {&f->CheckRoutOut[0], "Routing In 1 L on", ""},
         {&f->CheckRoutOut[3], "Routing In 2 R on", ""},
-        {&f->TextRoutOut[3], "Routing In 2 R level", ""},
+        {&f->TextRoutOut[3], "Routing In 2 R level, dB", ""},
         {&f->ImgMute[2], "In2L Mute", ""},
         {&f->GainSl[6], "Sub Gain", ""},
-        {&f->TextRoutIn[1], "In 1 L ANA 1 R", ""},
-        {&f->TextRoutIn[14], "In 2 R DIG L", ""},
-        {&f->ImgCheckRoutIn[14], "In 2 R DIG L On", ""},
+        {&f->TextRoutIn[1], "In 1 L Analog 1 R, dB", ""},
+        {&f->TextRoutIn[14], "In 2 R Digital L, dB", ""},
+        {&f->ImgCheckRoutIn[14], "In 2 R Digital L On", ""},
         {&f->ComboVoltage[0], "Left Speaker Drive", ""},
         {&f->ComboVoltage[2], "Sub Speaker Drive", ""},
-        {&f->TextNoiseLev, "Noise Generator level", ""},
+        {&f->TextNoiseLev, "Noise Generator level, dBV", ""},
         {&f->SliderNoiseLev, "Noise Generator level fader", "-40 dBV"},
     });
     EXPECT_EQ(Of(f->ImageStandBy)->text(QAccessible::Name), QString("Standby"));
@@ -986,12 +992,12 @@ TEST_F(R860Accessibility, TheCursorIsASwitchAndAMeterPointSaysThePointItShows) {
     PickInNextPopup("After Gain", shown, true);
     PressSpaceOn(f->LabelMeterSel[7]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[7].Caption() == "AG"; }, 5000));
-    ExpectNames({{&f->LabelMeterSel[7], "In2L meter point AG", ""}});
+    ExpectNames({{&f->LabelMeterSel[7], "In2L meter point After Gain", ""}});
     ClickTab(f->ImgNameTab[9]);
     PickInNextPopup("BL", shown, true);
     PressSpaceOn(f->LabelMeterSel[5]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[5].Caption() == "BL"; }, 5000));
-    ExpectNames({{&f->LabelMeterSel[5], "Right meter point BL", ""}});
+    ExpectNames({{&f->LabelMeterSel[5], "Right meter point Before Limiter", ""}});
 }
 
 TEST_F(R860Accessibility, EveryKeyboardSliderReadsAsItsBoxShowsTheValue) { ExpectEverySliderReadsItsBox(*app, *f, 9, 4); }
@@ -1034,7 +1040,7 @@ TEST_F(R860Accessibility, AnArrowOnAFaderTellsTheNewValueWithItsUnit) {
 
 TEST_F(R860Accessibility, DelayAndQUpDownsReadAsTheirBoxesShowTheValue) { ExpectDelayAndQUpDownsReadTheirBoxes(*app, *f); }
 
-TEST_F(R860Accessibility, ADelaysNamesHoldNoUnit) { ExpectDelayNamesHoldNoUnit(*app, *f, "In1L"); }
+TEST_F(R860Accessibility, ADelaysNamesSayTheUnitShown) { ExpectDelayNamesSayTheUnitShown(*app, *f, "In1L"); }
 
 // A routing cell's level up-down reads as its box in dB, from -30 to 0; each Decrease is a dB
 // lower.

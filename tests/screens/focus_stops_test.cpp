@@ -115,6 +115,11 @@ QAccessible::Role ExpectedRole(const Stop& s) {
 
 struct Walked {
     std::map<std::string, std::vector<Stop>> stops;  // by sight
+    // Every value box a person sees in the sight, taking input or not (the dynamics' boxes are
+    // greyed while bypassed, as the simulator's factory data has them).
+    std::map<std::string, std::vector<Stop>> boxes;
+    // Whether assistive technology finds a focus stop on the window's response graph.
+    std::map<std::string, bool> graphFocusable;
     // After each tab's click: the control with the focus and its accessible ancestors' names.
     std::map<std::string, std::string> focusAfterTab;
     std::map<std::string, std::vector<std::string>> focusContext;
@@ -135,6 +140,12 @@ const Walked& Walk() {
                 }
             }
             w.stops[sight.name] = TabCycle(sight);
+            for (const ui::Control* c : sight.form->Controls()) {
+                if (c->Kind() == ControlKind::TextBox && c->InSight()) w.boxes[sight.name].push_back(Read(*c));
+                if (c->Kind() == ControlKind::PictureBox && c->Name() == "Picture1") {
+                    if (QAccessibleInterface* a = AccessibleOf(*c)) w.graphFocusable[sight.name] = a->state().focusable;
+                }
+            }
         });
         return w;
     }();
@@ -191,19 +202,19 @@ TEST(FocusStops, NamesSayTheChannelBandAndParameterOfWhatRepeats) {
     };
     const Expect expected[] = {
         // The EQ's boxes are stops while the EQ is on.
-        {"editor-type0-tab0-markers", "TxtEqFreq(2)", "InL EQ band 3 frequency"},
-        {"editor-type0-tab0-markers", "TxtEqGain(0)", "InL EQ band 1 gain"},
+        {"editor-type0-tab0-markers", "TxtEqFreq(2)", "InL EQ band 3 frequency, Hz"},
+        {"editor-type0-tab0-markers", "TxtEqGain(0)", "InL EQ band 1 gain, dB"},
         {"editor-type0-tab0-markers", "TxtEqQ(11)", "InL EQ band 12 Q"},
         {"editor-type0-tab0-markers", "UDEqQ(11)", "InL EQ band 12 Q arrows"},
-        {"editor-type0-tab1-markers", "TxtEqFreq(2)", "InR EQ band 3 frequency"},
-        {"editor-type0-tab4-markers", "TxtEqFreq(13)", "Sub EQ band 2 frequency"},
+        {"editor-type0-tab1-markers", "TxtEqFreq(2)", "InR EQ band 3 frequency, Hz"},
+        {"editor-type0-tab4-markers", "TxtEqFreq(13)", "Sub EQ band 2 frequency, Hz"},
         {"editor-type0-tab0", "CheckNGByp", "InL Noise Gate Bypass"},
         {"editor-type0-tab9", "ImgMute(0)", "InL Mute"},
         {"editor-type0-tab9", "ImageStandBy", "Standby"},
         {"editor-type0-tab9", "ImgNameTab(0)", "InL"},
-        {"editor-type3-tab2-markers", "TxtEqFreq(0)", "In2L EQ band 1 frequency"},
+        {"editor-type3-tab2-markers", "TxtEqFreq(0)", "In2L EQ band 1 frequency, Hz"},
         {"editor-type3-tab9", "ImgMute(6)", "Sub Mute"},
-        {"editor-type3-tab4", "TextRoutOut(1)", "Left Routing In 1 R level"},
+        {"editor-type3-tab4", "TextRoutOut(1)", "Left Routing In 1 R level, dB"},
         {"editor-type0-tab0-markers", "Slider2(2)", "InL EQ band 3 gain fader"},
         {"editor-type0-tab0-markers", "ImageBtn(8)", "Copy outputs"},
         {"editor-type0-tab0-markers", "ImageBtn(11)", "Copy inputs"},
@@ -215,15 +226,31 @@ TEST(FocusStops, NamesSayTheChannelBandAndParameterOfWhatRepeats) {
         {"editor-type0-tab0-markers", "LblEQType(0)", "InL EQ band 1 filter type Bell"},
         {"editor-type0-tab2-markers", "LblEQType(12)", "Left EQ band 1 filter type Bell"},
         {"editor-type3-tab0", "LblShowCursor", "In1L Cursor"},
-        {"editor-type3-tab0", "LabelMeterSel(7)", "In1L meter point BG"},
-        {"editor-type3-tab4", "LabelMeterSel(7)", "Left meter point AM"},
-        {"editor-type3-tab9", "LabelMeterSel(1)", "In1R meter point BG"},
-        {"editor-type3-tab9", "LabelMeterSel(6)", "Sub meter point AM"},
+        {"editor-type3-tab0", "LabelMeterSel(7)", "In1L meter point Before Gain"},
+        {"editor-type3-tab4", "LabelMeterSel(7)", "Left meter point After Mute"},
+        {"editor-type3-tab9", "LabelMeterSel(1)", "In1R meter point Before Gain"},
+        {"editor-type3-tab9", "LabelMeterSel(6)", "Sub meter point After Mute"},
+        // Abbreviated captions in words; value boxes with their units.
+        {"editor-type0-tab9", "Label100(0)", "InL Noise Gate"},
+        {"editor-type0-tab9", "Label100(12)", "InR Parametric EQ"},
+        {"editor-type0-tab9", "Label100(15)", "InR Compressor"},
+        {"editor-type0-tab9", "Label100(300)", "Sub High Pass and Low Pass Filters"},
+        {"editor-type0-tab9", "ImageBtn(13)", "Load Project"},
+        {"editor-type3-tab9", "Check4(1)", "Standby Mirroring Enable"},
+        {"editor-type3-tab9", "TextRoutIn(2)", "In 1 L Digital L, dB"},
+        {"editor-type3-tab9", "ImgCheckRoutIn(4)", "In 1 R Analog 1 L On"},
+        {"editor-type3-tab8", "UpDown2(0)", "In1L Delay Adjust"},
+        {"editor-type0-tab8", "UpDown2(0)", "InL Delay Adjust"},
+        {"editor-type0-tab8", "Text2(0)", "InL Delay, ms"},
+        {"editor-type0-tab9", "GainText(0)", "InL Gain, dB"},
+        {"editor-type0-tab2-markers", "TextHpLpF(0)", "Left High Pass Filter Frequency, Hz"},
+        {"editor-type0-tab0-markers", "TxtEqQ(0)", "InL EQ band 1 Q"},
+        {"device-list", "MSFlexGrid1", "Device List"},
         // Named by what they are, not by a neighbouring caption.
         {"editor-type0-tab9", "ComboVoltage(0)", "Left Speaker Drive"},
         {"editor-type3-tab9", "ComboVoltage(1)", "Right Speaker Drive"},
         {"editor-type0-tab9", "SliderNoiseLev", "Noise Generator level fader"},
-        {"editor-type0-tab9", "TextNoiseLev", "Noise Generator level"},
+        {"editor-type0-tab9", "TextNoiseLev", "Noise Generator level, dBV"},
     };
     for (const Expect& e : expected) {
         ASSERT_TRUE(w.stops.count(e.sight)) << e.sight;
@@ -254,6 +281,90 @@ TEST(FocusStops, EveryStopOfAChannelPageSaysItsChannel) {
         EXPECT_GT(onPage, 0) << sight;
     }
     EXPECT_GE(pages, 4);
+}
+
+// What each value box of the editors counts in, from the captions under the dynamics' columns, the
+// crossover's "Frequency [Hz]", the delay frames' "Delay [ ms ]", the noise generator's "Level [dBV]",
+// and the gains, EQ bands and routing cells in dB and Hz. "" : the box's value has no unit (a Q).
+const std::map<std::string, std::string> kUnits = {
+    {"NGText(0)", "dBV"},  {"NGText(1)", "ms"},     {"NGText(2)", "ms"},    {"CmpText(0)", "dBV"},
+    {"CmpText(1)", "In:Out"}, {"CmpText(2)", "%"},  {"CmpText(3)", "sec"},  {"CmpText(4)", "ms"},
+    {"CmpText(5)", "dB"},  {"LimText(1)", "dBV"},   {"LimText(4)", "sec"},  {"LimText(5)", "ms"},
+    {"TxtEqGain", "dB"},   {"TxtEqFreq", "Hz"},     {"TxtEqQ", ""},         {"TextHpLpF", "Hz"},
+    {"Text2", "ms"},       {"GainText", "dB"},      {"TextNoiseLev", "dBV"}, {"TextRoutIn", "dB"},
+    {"TextRoutOut", "dB"},
+};
+
+const std::string* ExpectedUnit(const std::string& control) {
+    if (auto it = kUnits.find(control); it != kUnits.end()) return &it->second;
+    if (auto it = kUnits.find(control.substr(0, control.find('('))); it != kUnits.end()) return &it->second;
+    return nullptr;
+}
+
+// Each value box of every editor page says its unit after its name, once, and no two boxes or stops
+// of a window share a name. The box counts are the pages' as a person counts them.
+TEST(FocusStops, EveryValueBoxOfTheEditorsSaysItsUnit) {
+    const Walked& w = Walk();
+    const std::map<std::string, size_t> counts = {
+        {"editor-type0-tab9", 6}, {"editor-type0-tab0", 45}, {"editor-type3-tab9", 24}, {"editor-type3-tab0", 45}};
+    for (const auto& [sight, n] : counts) {
+        ASSERT_TRUE(w.boxes.count(sight)) << sight;
+        EXPECT_EQ(w.boxes.at(sight).size(), n) << sight;
+    }
+    int boxes = 0;
+    for (const auto& [sight, found] : w.boxes) {
+        if (!sight.starts_with("editor-")) continue;
+        std::map<std::string, std::string> byName;
+        for (const Stop& s : w.stops.at(sight)) byName[s.name] = s.control;
+        for (const Stop& box : found) {
+            const std::string at = sight + ": " + box.control + " \"" + box.name + "\"";
+            const std::string* unit = ExpectedUnit(box.control);
+            ASSERT_NE(unit, nullptr) << at << " is a value box the table lacks";
+            ++boxes;
+            if (unit->empty()) {
+                EXPECT_EQ(box.name.find(", "), std::string::npos) << at;
+            } else {
+                EXPECT_TRUE(box.name.ends_with(", " + *unit)) << at;
+                EXPECT_EQ(box.name.find('['), std::string::npos) << at << ": the caption's bracket read as well";
+            }
+            auto [it, added] = byName.emplace(box.name, box.control);
+            EXPECT_TRUE(added || it->second == box.control) << at << " shares its name with " << it->second;
+        }
+    }
+    EXPECT_GT(boxes, 1000);
+}
+
+// The response graphs of the editors and of View All: no key acts on them, and neither Tab nor
+// assistive technology finds a focus stop there.
+TEST(FocusStops, NoGraphIsAFocusStop) {
+    const Walked& w = Walk();
+    int graphs = 0;
+    for (const auto& [sight, stops] : w.stops) {
+        for (const Stop& s : stops) EXPECT_NE(s.kind, ControlKind::PictureBox) << sight << ": " << s.control;
+    }
+    for (const auto& [sight, focusable] : w.graphFocusable) {
+        if (!sight.starts_with("editor-") && !sight.starts_with("view-all-")) continue;
+        ++graphs;
+        EXPECT_FALSE(focusable) << sight;
+    }
+    EXPECT_GT(graphs, 40);
+}
+
+// No stop is read by one of the abbreviated captions the windows show: each has words of its own.
+TEST(FocusStops, NoStopIsReadByAnAbbreviation) {
+    const Walked& w = Walk();
+    const char* const abbreviations[] = {"HiShQ", "LoShQ", "HP-Q", "LP-Q", "BG",  "AG",   "AC",  "AM",
+                                         "BL",    "AL",    "NG",   "PEQ",  "Cmp", "HP/LP", "Byp", "Prj",
+                                         "Stby",  "Adj",   "ANA",  "DIG",  "Thr", "ReleaseTime"};
+    for (const auto& [sight, stops] : w.stops) {
+        for (const Stop& s : stops) {
+            const std::string padded = " " + s.name + " ";
+            for (const char* a : abbreviations) {
+                EXPECT_EQ(padded.find(" " + std::string(a) + " "), std::string::npos)
+                    << sight << ": " << s.control << " \"" << s.name << "\"";
+            }
+        }
+    }
 }
 
 TEST(FocusStops, SwitchesAreChecksAndTheTabInFrontIsSelected) {
@@ -318,7 +429,7 @@ TEST(FocusStops, AfterAPageIsChosenTheFocusIsOnThePageUnderItsName) {
 TEST(FocusStops, DialogsAreWalkedAsTheyAreRead) {
     const Walked& w = Walk();
     std::vector<std::string> sleep;
-    for (const char* group : {"Time", "Attack Time", "ReleaseTime", "Wake-Up", "Gating Thr"}) {
+    for (const char* group : {"Time", "Attack Time", "Release Time", "Wake-Up", "Gating Threshold"}) {
         for (const char* byte : {"1", "2", "3"}) {
             sleep.push_back(std::string(group) + " byte " + byte + " fader");
             sleep.push_back(std::string(group) + " byte " + byte);

@@ -318,7 +318,7 @@ void TellListener(QAccessibleEvent& e) {
 
 // ---- What the widgets say by default -------------------------------------------------------------
 
-QString ControlWidget::AccessibleName() const { return Q(DescriptiveName(Ctl())); }
+QString ControlWidget::AccessibleName() const { return Q(SpokenName(Ctl())); }
 
 QString ControlWidget::AccessibleDescription() const { return Q(Ctl().ToolTipText()); }
 

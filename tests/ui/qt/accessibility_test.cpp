@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "qt_test_support.h"
+#include "ui/accessible_name.h"
 #include "ui/qt/qt_widgets.h"
 
 namespace sonvela::ui::testing {
@@ -607,6 +608,52 @@ TEST_F(PanelAccessibilityTest, ControlsAreNamedByWhatStandsAtThem) {
   EXPECT_EQ(Of(f.rowOn)->text(QAccessible::Name), QString("Routing In 1 L Enable"));
   f.rowOn.SetAccessibleName("");
   EXPECT_EQ(Of(f.rowOn)->text(QAccessible::Name), QString("Routing In 1 L"));
+}
+
+// A box that shows a bare number tells its unit after its name; a caption that named it drops the
+// unit in brackets, so that it is said once. The unit follows the program's changes at once.
+TEST_F(PanelAccessibilityTest, AValueBoxTellsItsUnitAfterItsName) {
+  f.delayText.SetAccessibleUnit("ms");
+  f.rowLevel.SetAccessibleUnit("dB");
+  EXPECT_EQ(Of(f.delayText)->text(QAccessible::Name), QString("Delay, ms"));
+  EXPECT_EQ(Of(f.rowLevel)->text(QAccessible::Name), QString("Routing In 1 L, dB"));
+  EXPECT_EQ(Of(f.adjStep)->text(QAccessible::Name), QString("Delay [ ms ] Adj"));  // no unit of its own
+  f.delayText.SetAccessibleName("InL Delay");
+  EXPECT_EQ(Of(f.delayText)->text(QAccessible::Name), QString("InL Delay, ms"));
+  f.delayText.SetAccessibleUnit("m");
+  EXPECT_EQ(Of(f.delayText)->text(QAccessible::Name), QString("InL Delay, m"));
+  f.delayText.SetAccessibleUnit("");
+  EXPECT_EQ(Of(f.delayText)->text(QAccessible::Name), QString("InL Delay"));
+  // The value stays the box's text; a load starts without a unit until the design gives one.
+  EXPECT_EQ(Of(f.rowLevel)->text(QAccessible::Value), QString::fromStdString(f.rowLevel.Text()));
+  f.Unload();
+  ShowAndWait(f);
+  EXPECT_EQ(Of(f.rowLevel)->text(QAccessible::Name), QString("Routing In 1 L"));
+  EXPECT_EQ(ui::CaptionUnit("Thr [dBV]"), "dBV");
+  EXPECT_EQ(ui::CaptionUnit(" Knee  [%]"), "%");
+  EXPECT_EQ(ui::CaptionUnit("Delay [ ms ]"), "ms");
+  EXPECT_EQ(ui::CaptionUnit("Gain"), "");
+}
+
+// An abbreviated caption is read out in the words the form gives for it, wherever it names a
+// control (its own caption, the label beside or under it, a caption that tells a setting); the
+// screen keeps the caption.
+TEST_F(PanelAccessibilityTest, AnAbbreviatedCaptionIsReadInWords) {
+  static constexpr SpokenForm kSpoken[] = {{"Load Prj", "Load Project"}, {"In 1 L", "Input 1 Left"}, {"LoShQ", "Low Shelving Q"}};
+  f.SetSpokenForms(kSpoken);
+  EXPECT_EQ(Of(f.loadPrj)->text(QAccessible::Name), QString("Load Project"));
+  EXPECT_EQ(Of(f.load)->text(QAccessible::Name), QString("Load"));
+  EXPECT_EQ(Of(f.rowOn)->text(QAccessible::Name), QString("Routing Input 1 Left"));
+  f.row.SetActsAsButton(true);
+  f.row.SetAccessibleName("filter type");
+  f.row.SetCaptionInName(true);
+  f.row.SetCaption("LoShQ");
+  EXPECT_EQ(Of(f.row)->text(QAccessible::Name), QString("filter type Low Shelving Q"));
+  EXPECT_EQ(f.row.Caption(), "LoShQ");
+  EXPECT_EQ(f.loadPrjCaption.Caption(), "Load Prj");
+  // Only a whole caption is a spoken form's: "Low" is no abbreviation of anything here.
+  f.row.SetCaption("Bell");
+  EXPECT_EQ(Of(f.row)->text(QAccessible::Name), QString("filter type Bell"));
 }
 
 TEST_F(PanelAccessibilityTest, AListSaysItsNameValueAndItems) {

@@ -1,6 +1,7 @@
 // The focus is the model's: the focused control shows it, and Tab goes to the runtime instead of
 // the toolkit's own focus chain.
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QFileDialog>
 #include <QImage>
 #include <QTemporaryDir>
@@ -113,6 +114,38 @@ TEST_F(QtUiTest, TheFocusedControlShowsItAndStopsWhenTheFocusMoves) {
     ASSERT_TRUE(f.text.SetFocus());
     EXPECT_EQ(Shot(*c), before);
   }
+}
+
+// A picture that only shows (a graph) takes no focus: Tab passes it, a click on it leaves the focus
+// where it was (its mouse events still come), and assistive technology finds no focus stop there.
+TEST_F(QtUiTest, APictureThatTakesNoFocusIsNoFocusStop) {
+  FocusForm f(rt);
+  ShowAndWait(f);
+  f.graph.SetTabStop(true);  // even so
+  f.graph.SetTakesFocus(false);
+  int downs = 0;
+  f.graph.OnMouseDown = [&downs](int16_t, int16_t, double, double) { ++downs; };
+  ASSERT_TRUE(f.text.SetFocus());
+  EXPECT_FALSE(f.graph.SetFocus());
+  QWidget* graph = QtBackend::WidgetOf(f.graph);
+  QTest::mouseClick(graph, Qt::LeftButton, {}, graph->rect().center());
+  EXPECT_EQ(downs, 1);
+  EXPECT_TRUE(f.text.HasFocus());
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(graph);
+  ASSERT_NE(a, nullptr);
+  EXPECT_FALSE(a->state().focusable);
+  if (QAccessibleActionInterface* actions = a->actionInterface()) {
+    EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+  }
+  for (int i = 0; i < 12; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(rt.FocusedControl(), &f.graph);
+  }
+  // By default a picture box takes the focus as it always did.
+  f.Unload();
+  ShowAndWait(f);
+  EXPECT_TRUE(f.graph.TakesFocus());
+  EXPECT_TRUE(f.graph.SetFocus());
 }
 
 // Counts the paints a widget gets.
