@@ -23,6 +23,7 @@
 #include "shell_windows/frm_version.h"
 #include "editor_qt_fixture.h"
 #include "ui/qt/pictures.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela::testing_support {
 namespace {
@@ -340,7 +341,7 @@ void ExpectBypassIsASwitch(App& app, W& f, const FramesOf& frames, const BandSwi
         SCOPED_TRACE(bypassed ? "bypassed" : "active again");
         const size_t sent = frames(kCmdSetEqBand).size();
         PressSpaceOn(byp);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frames(kCmdSetEqBand).size() > sent; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames(kCmdSetEqBand).size() > sent; }, test::kWatchdogMs));
         std::vector<Bytes> band;
         for (const Bytes& b : frames(kCmdSetEqBand)) {
             if (b.size() > 6 && b[4] == c.channel && b[5] == c.bandRow) band.push_back(b);
@@ -373,7 +374,7 @@ void ExpectFilterTypeInName(App& app, W& f, const std::function<void(const char*
         ScreenReader reader;
         pickInNextPopup(p.item);
         PressSpaceOn(type);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return a->text(QAccessible::Name).toStdString() == p.name; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a->text(QAccessible::Name).toStdString() == p.name; }, test::kWatchdogMs))
             << a->text(QAccessible::Name).toStdString();
         const std::vector<std::string> told = reader.NamesTold(type);
         ASSERT_FALSE(told.empty());
@@ -394,7 +395,7 @@ void ExpectCursorIsASwitch(W& f, ui::Control& cursor) {
         const bool showing = f.BandMarkers[0].Visible();
         EXPECT_EQ(a->state().checked, showing);
         PressSpaceOn(cursor);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.BandMarkers[0].Visible() != showing; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.BandMarkers[0].Visible() != showing; }, test::kWatchdogMs));
         EXPECT_EQ(a->state().checked, !showing);
         EXPECT_EQ(reader.CheckedChanges(cursor), press);
     }
@@ -566,7 +567,7 @@ TEST_F(StdAccessibility, TheFilterTypeMenuOpenedBySpaceStartsOnTheBandsType) {
         ScreenReader reader;
         NoteNextPopup(watch, byKey);
         PressSpaceOn(type);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return byKey.role != QAccessible::NoRole; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return byKey.role != QAccessible::NoRole; }, test::kWatchdogMs));
         EXPECT_EQ(byKey.role, QAccessible::PopupMenu);
         ASSERT_EQ(byKey.ticked.size(), 1);
         EXPECT_EQ(byKey.active, byKey.ticked.front());
@@ -581,7 +582,7 @@ TEST_F(StdAccessibility, TheFilterTypeMenuOpenedBySpaceStartsOnTheBandsType) {
     NoteNextPopup(watch, byClick);
     QWidget* w = ui::QtBackend::WidgetOf(type);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return byClick.role != QAccessible::NoRole; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byClick.role != QAccessible::NoRole; }, test::kWatchdogMs));
     EXPECT_EQ(byClick.ticked, byKey.ticked);
     EXPECT_TRUE(byClick.active.isEmpty()) << byClick.active.toStdString();
 }
@@ -722,7 +723,7 @@ void ExpectFocusOnlyInTheWindowInFront(App& app, ui::Runtime& rt, W& f, int16_t 
     ASSERT_EQ(&focused->Owner(), &f);
     QWidget* at = ui::QtBackend::WidgetOf(*focused);
     ASSERT_NE(at, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, test::kWatchdogMs));
     EXPECT_TRUE(Of(*focused)->state().focused);
     bool seen = false, editorFocused = true, boxFocused = false;
     QTimer watch;
@@ -742,7 +743,7 @@ void ExpectFocusOnlyInTheWindowInFront(App& app, ui::Runtime& rt, W& f, int16_t 
     EXPECT_FALSE(editorFocused);
     EXPECT_TRUE(boxFocused);
     ASSERT_EQ(rt.FocusedControl(), focused);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, test::kWatchdogMs));
     EXPECT_TRUE(Of(*focused)->state().focused);
 }
 
@@ -795,7 +796,7 @@ TEST_F(R860Accessibility, EachTimeTheCopyDialogClosesTheFocusNoticeNamesTheOpene
             });
             QTest::keyClick(openerWidget, Qt::Key_Space);
             ASSERT_TRUE(closed);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return rt.TopModal() == nullptr && rt.ActiveForm() == f; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rt.TopModal() == nullptr && rt.ActiveForm() == f; }, test::kWatchdogMs));
             QCoreApplication::processEvents();
             EXPECT_EQ(rt.FocusedControl(), &opener);
             std::vector<std::string> focus;
@@ -860,12 +861,12 @@ TEST_F(R860Accessibility, TheCursorIsASwitchAndAMeterPointSaysThePointItShows) {
     PopupShown shown;
     PickInNextPopup("After Gain", shown, true);
     PressSpaceOn(f->LabelMeterSel[7]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[7].Caption() == "AG"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[7].Caption() == "AG"; }, test::kWatchdogMs));
     ExpectNames({{&f->LabelMeterSel[7], "In2L meter point AG", ""}});
     ClickTab(f->ImgNameTab[9]);
     PickInNextPopup("BL", shown, true);
     PressSpaceOn(f->LabelMeterSel[5]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[5].Caption() == "BL"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[5].Caption() == "BL"; }, test::kWatchdogMs));
     ExpectNames({{&f->LabelMeterSel[5], "Right meter point BL", ""}});
 }
 
