@@ -156,8 +156,13 @@ TEST_P(PresetLoadOnQt, ABlockTheDeviceDoesNotTakeEndsTheLoadAndClosesTheEditor) 
     QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.Loaded(); }, test::kWatchdogMs));
 
+    // The meter poll and supervision's pings go on beside the load; on a busy machine one may come
+    // before the first block. The load's own frames are the others.
     std::vector<int> codes;
-    for (const auto& r : sims[0]->Requests()) codes.push_back(r.size() > 3 ? r[3] : -1);
+    for (const auto& r : sims[0]->Requests()) {
+        const int code = r.size() > 3 ? r[3] : -1;
+        if (code != CmdReadMeters && code != CmdPing) codes.push_back(code);
+    }
     EXPECT_EQ(codes, std::vector<int>(4, CmdWriteImageBlock));
     EXPECT_EQ(Taken(), before);
     EXPECT_EQ(backend.Count(kOfflineTitle), 1u);
