@@ -677,8 +677,9 @@ TEST_P(EndedFromOutside, ClosesTheLoopAndReturnsToTheToolkit) {
   LoopForm f(rt);
   TickForm modal(rt, "FrmModal", FormKind::Dialog);
   modal.timer.SetEnabled(false);
-  bool opened = false, wentOn = false;
+  bool shown = false, opened = false, wentOn = false;
   f.onTick = [&] {
+    if (!shown) return;  // a tick while the window is being exposed
     f.timer.SetEnabled(false);
     opened = true;
     switch (GetParam()) {
@@ -704,8 +705,9 @@ TEST_P(EndedFromOutside, ClosesTheLoopAndReturnsToTheToolkit) {
     }
     ended = true;
   });
-  outside.start();
   ShowAndWait(f);
+  shown = true;
+  outside.start();
   ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, test::kWatchdogMs));
   EXPECT_TRUE(opened);
   EXPECT_FALSE(threw);
