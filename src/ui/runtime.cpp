@@ -129,16 +129,23 @@ Runtime::NestedLoop::NestedLoop(Runtime& rt) : rt_(rt), savedBase_(rt.loopBase_)
 
 Runtime::NestedLoop::~NestedLoop() { rt_.loopBase_ = savedBase_; }
 
+// Only within a handler that the running event loop dispatched: its dispatch point catches the
+// request. The toolkit's own code in a nested loop (its timer, a test's watchdog) runs at the loop's
+// base depth, and a throw from there would cross the toolkit's frames.
 void Runtime::ThrowIfEnded() const {
-  if (ended_ && depth_ > 0) throw EndRequest{};
+  if (ended_ && depth_ > loopBase_) throw EndRequest{};
 }
 
 // ---- End ----------------------------------------------------------------------------------------
 
 void Runtime::End() {
   FinishEnd();
-  if (depth_ > 0) throw EndRequest{};
-  FlushRetired();
+  // Only a handler of the running loop has a dispatch point right below it to catch the request.
+  // Called from the toolkit's own code in a nested loop (a timer of its own, a watchdog), the throw
+  // would cross the toolkit's frames, which leave its dialogs pointing at loops long gone; the
+  // closed loops return instead, and the handler that opened them meets the end as it goes on.
+  if (depth_ > loopBase_) throw EndRequest{};
+  MaybeFlush();
 }
 
 void Runtime::FinishEnd() {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -71,7 +73,7 @@ struct ListBeforeItsRefresh {
         const bool armed = List().RefreshTimer.Enabled();
         List().RefreshTimer.SetEnabled(false);
         grid = ui::QtBackend::WidgetOf(List().DeviceGrid);
-        ready = armed && grid != nullptr && QTest::qWaitForWindowExposed(grid->window());
+        ready = armed && grid != nullptr && QTest::qWaitForWindowExposed(grid->window(), test::kWatchdogMs);
         QCoreApplication::processEvents();
         for (const auto& sim : sims) sim->ClearRequests();
     }
@@ -106,7 +108,7 @@ TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext
         PaintsAgainstRequests log(grid, sims);
         p.Refresh();
         // The refresh runs when its timer comes due; the loop then paints what is left.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, test::kWatchdogMs));
         EXPECT_FALSE(list.RefreshTimer.Enabled());
 
         // The refresh's own paints come first, one per row; the loop's follow.
@@ -177,7 +179,11 @@ TEST(DeviceListOnQt, APauseOfTheRefreshPaintsWhatWasUncoveredAndHoldsTheKeysTill
         QWindow* mainWindow = main->windowHandle();
         ASSERT_NE(mainWindow, nullptr);
 
-        ActingInPauses clock{p.backend};  // from here the refresh comes due at once
+        // From here the refresh comes due at once. Only the pauses move the clock: the real time the
+        // exchanges and paints take on a loaded machine would eat the pause up, and the uncovered
+        // list would be drawn only in the next row's.
+        const auto frozen = std::chrono::steady_clock::now();
+        ActingInPauses clock{p.backend, [frozen] { return frozen; }};
         KeysSeen keys([&] { return list.SearchingLabel.Visible(); });
         mainWindow->installEventFilter(&keys);
         bool acted = false;
@@ -195,8 +201,8 @@ TEST(DeviceListOnQt, APauseOfTheRefreshPaintsWhatWasUncoveredAndHoldsTheKeysTill
             QCoreApplication::postEvent(mainWindow, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
         };
         p.Refresh();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return keys.seen.size() >= 2; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, test::kWatchdogMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keys.seen.size() >= 2; }, test::kWatchdogMs));
         clock.inSlice = {};
         mainWindow->removeEventFilter(&keys);
 

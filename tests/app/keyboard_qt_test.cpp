@@ -22,6 +22,7 @@
 #include "ui/controls.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -210,7 +211,7 @@ protected:
     // Escape closes the menu and leaves the bar; the focus goes back where it was.
     static void CloseMenu() {
         if (QMenu* m = OpenMenu()) QTest::keyClick(m, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([] { return OpenMenu() == nullptr; }, 2000)) << "the menu stays open";
+        EXPECT_TRUE(QTest::qWaitFor([] { return OpenMenu() == nullptr; }, test::kWatchdogMs)) << "the menu stays open";
         if (auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget())) QTest::keyClick(bar, Qt::Key_Escape);
     }
 };
@@ -218,7 +219,7 @@ protected:
 TEST_P(MenuKeysOnQt, F10AltAndAltCOpenTheConnectMenuAndShiftF10DoesNot) {
     QWidget* main = ui::QtBackend::WindowOf(app->Main());
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main, test::kWatchdogMs));
     auto* bar = qobject_cast<QMenuBar*>(static_cast<QMainWindow*>(main)->menuWidget());
     ASSERT_NE(bar, nullptr);
     // F10 and Alt+C open the menu; Alt alone opens it or, where the style walks the bar itself,
@@ -241,15 +242,15 @@ TEST_P(MenuKeysOnQt, F10AltAndAltCOpenTheConnectMenuAndShiftF10DoesNot) {
         SCOPED_TRACE(k.how);
         QWidget* to = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : main;
         k.press(to);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() != nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() != nullptr; }, test::kWatchdogMs));
         EXPECT_EQ(bar->activeAction()->text(), "&Connect");
         if (k.opens) {
-            ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }, test::kWatchdogMs));
             EXPECT_EQ(OpenMenu()->title(), "&Connect");
         } else if (OpenMenu() == nullptr) {
             // Down opens the menu the bar's keys are on.
             QTest::keyClick(bar, Qt::Key_Down);
-            ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([] { return OpenMenu() != nullptr; }, test::kWatchdogMs));
         }
         CloseMenu();
     }

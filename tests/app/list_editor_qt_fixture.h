@@ -28,6 +28,7 @@
 #include "shell_windows/mdi_frm_main.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela::test {
 
@@ -62,7 +63,7 @@ protected:
         ASSERT_TRUE(ListenOnOnePort(sims, Types(), [this](size_t i, devsim::Simulator& sim) { PrepareDevice(i, sim); }));
         app = std::make_unique<App>(rt);
         app->Main().Show(ui::ShowMode::Modeless);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main()), test::kWatchdogMs));
         // Room for the whole editor, as on the 1280 x 1024 screen of a person trying it.
         app->Main().SetWindowState(ui::kStateNormal);
         app->Main().Move(0, 0, 1280 * 15, 1000 * 15);
@@ -70,7 +71,7 @@ protected:
         FillFoundSlots(app->State(), sims);
         FrmSearchNet& list = app->DeviceList();
         list.Show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, test::kWatchdogMs));
         if (!OpensEditor()) return;
         editor = OpenEditor(0);
         ASSERT_NE(editor, nullptr);
@@ -93,7 +94,7 @@ protected:
         rt.UserDblClick(list.DeviceGrid);
         EditorForm* opened = EditorOf(row);
         if (opened == nullptr || !opened->Loaded()) return nullptr;
-        if (!QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(*opened))) return nullptr;
+        if (!QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(*opened), test::kWatchdogMs)) return nullptr;
         return opened;
     }
     // The editor of the device in `row`, if one was made.
@@ -116,7 +117,7 @@ protected:
         QWidget* w = ui::QtBackend::WidgetOf(picture);
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), *SlotId::Of(0))->CurTab == tab; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), *SlotId::Of(0))->CurTab == tab; }, test::kWatchdogMs));
     }
 
     // The stops of the shown page's whole Tab cycle, from the first one after the focus.

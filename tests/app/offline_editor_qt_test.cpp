@@ -43,6 +43,7 @@
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -95,7 +96,7 @@ protected:
         ASSERT_TRUE(test::ListenOnOnePort(sims, types, prepare));
         app = std::make_unique<App>(rt);
         app->Main().Show(ui::ShowMode::Modeless);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main()), test::kWatchdogMs));
         Shared& s = app->State();
         s.DpiScale = 1.0;
         test::FillFoundSlots(s, sims);
@@ -155,7 +156,7 @@ protected:
     void OpenBehindThenFront() {
         FrmSearchNet& list = app->DeviceList();
         list.Show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, test::kWatchdogMs));
         DoubleClickRow(kBehind);
         DoubleClickRow(kFront);
         ASSERT_TRUE(Editor(kBehind).Loaded());
@@ -183,7 +184,7 @@ protected:
     // Brings the editor to the front, as the user's click on it does.
     void Activate(EditorForm& e) {
         rt.UserActivateForm(e);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return S().CurDevice == e.Slot().Number(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return S().CurDevice == e.Slot().Number(); }, test::kWatchdogMs));
         QTest::qWait(50);
     }
 
@@ -234,7 +235,7 @@ TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDev
     sims[kBehind]->SetFailure(devsim::Failure::Silent);
     {
         const devsim::SilentClock clock(sims);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 1; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 1; }, test::kWatchdogMs));
     }
     EXPECT_EQ(list.DeviceGrid.TextMatrix(kBehind, 0), "IP:127.0.0.3 -  TQ4-860  - Off-line");
     EXPECT_TRUE(behind.Loaded());
@@ -271,14 +272,14 @@ TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDev
     Activate(behind);
     sims[kBehind]->ClearRequests();
     TypeGain(c);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !GainFrames(kBehind).empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !GainFrames(kBehind).empty(); }, test::kWatchdogMs));
     // -3 dB: step 25 - 2 x (-3) = 31, byte 145 - 31 = 114.
     EXPECT_EQ(GainFrames(kBehind).front(), (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 114, 0xF7}));
     EXPECT_EQ(c.GainText[0].Text(), "-3");
     DragFader(c);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return GainFrames(kBehind).size() > 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GainFrames(kBehind).size() > 1; }, test::kWatchdogMs));
     ClickLinkBox(c);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c.CheckLinkOut[4].Value() != link; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.CheckLinkOut[4].Value() != link; }, test::kWatchdogMs));
 }
 
 // The device behind drops its connection (noticed at once, so no reply's time-out is waited) and
@@ -293,7 +294,7 @@ TEST_P(OfflineEditorOnQt, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
 
     const auto goneAndBack = [&](size_t silentBoxes) {
         sims[kBehind]->SetFailure(devsim::Failure::DropConnection);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == silentBoxes; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == silentBoxes; }, test::kWatchdogMs));
         ASSERT_FALSE(ui::QtBackend::WidgetOf(c.GainText[0])->isEnabled());
         sims[kBehind]->SetFailure(devsim::Failure::None);
         sims[kBehind]->WithDevice([](devsim::Device& d) { d.WorkMem()[4] = 130; });
@@ -303,7 +304,7 @@ TEST_P(OfflineEditorOnQt, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
     goneAndBack(1);
     sims[kBehind]->FallSilentAfter(3, devsim::Failure::DropConnection, CmdReadImageBlock);
     MouseDoubleClickRow(kBehind);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 2; }, test::kWatchdogMs));
     QTest::qWait(100);
     EXPECT_EQ(backend.Count(kSilentText), 2u);
     EXPECT_EQ(backend.Count("Device disconnected"), 0u);
@@ -316,7 +317,7 @@ TEST_P(OfflineEditorOnQt, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
     // Read whole: the editor shows the device's +5 dB, then takes the typed -3.
     sims[kBehind]->FallSilentAfter(std::nullopt);
     MouseDoubleClickRow(kBehind);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !S().Slots[kBehind].DevOffline; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !S().Slots[kBehind].DevOffline; }, test::kWatchdogMs));
     EXPECT_EQ(c.GainText[0].Text(), "5");
     // What the screen reader reads in the box, as the widget shows it.
     QAccessibleInterface* box = QAccessible::queryAccessibleInterface(ui::QtBackend::WidgetOf(c.GainText[0]));
@@ -327,7 +328,7 @@ TEST_P(OfflineEditorOnQt, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
     Activate(behind);
     sims[kBehind]->ClearRequests();
     TypeGain(c);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !GainFrames(kBehind).empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !GainFrames(kBehind).empty(); }, test::kWatchdogMs));
     EXPECT_EQ(GainFrames(kBehind).front(), (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 114, 0xF7}));
 }
 
@@ -335,7 +336,7 @@ TEST_P(OfflineEditorOnQt, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
 // its meters; supervision, whose tick raised the box, pings no one until the box is closed.
 TEST_P(OfflineEditorOnQt, TheEditorInFrontReadsItsMetersWhileTheSilentDeviceIsReported) {
     ASSERT_NO_FATAL_FAILURE(OpenBehindThenFront());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !RequestsOf(*sims[kFront], CmdReadMeters).empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !RequestsOf(*sims[kFront], CmdReadMeters).empty(); }, test::kWatchdogMs));
     backend.showBoxes = true;
 
     // Notes what the devices were asked while the box was open, then closes it with Enter.
@@ -363,14 +364,14 @@ TEST_P(OfflineEditorOnQt, TheEditorInFrontReadsItsMetersWhileTheSilentDeviceIsRe
     sims[kBehind]->SetFailure(devsim::Failure::Silent);
     {
         const devsim::SilentClock clock(sims);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return boxSeen && !closer.isActive(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxSeen && !closer.isActive(); }, test::kWatchdogMs));
     }
     EXPECT_EQ(backend.Count(kSilentText), 1u);
     EXPECT_GE(metersWhileOpen, 3u);
     EXPECT_EQ(pingsWhileOpen, 0u);
     EXPECT_TRUE(sims[kBehind]->Requests().empty());
     // Closed, the box lets supervision go on with the device that answers.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !RequestsOf(*sims[kFront], CmdPing).empty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !RequestsOf(*sims[kFront], CmdPing).empty(); }, test::kWatchdogMs));
     EXPECT_EQ(backend.Count(kSilentText), 1u);
     EXPECT_TRUE(S().Slots[kBehind].DevOffline);
 }
@@ -398,7 +399,7 @@ protected:
     void OpenAllEditors() {
         FrmSearchNet& list = app->DeviceList();
         list.Show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, test::kWatchdogMs));
         for (int16_t row = 0; row < kDevices; ++row) {
             DoubleClickRow(row);
             ASSERT_TRUE(S().Slots[row].LinkState.EditorOpen) << row;
@@ -421,21 +422,21 @@ TEST_P(SilentDeviceOnQt, TheSilentDeviceIsAskedOnceAndTheOthersAreAskedOn) {
     const int16_t silent = GetParam().silent;
     ASSERT_NO_FATAL_FAILURE(OpenAllEditors());
     // Supervision has started pinging (it pings every device in use once a second).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !RequestsOf(*sims[0], CmdPing).empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !RequestsOf(*sims[0], CmdPing).empty(); }, test::kWatchdogMs));
 
     // No exchange runs between these: they are on the window's own thread.
     for (auto& sim : sims) sim->ClearRequests();
     sims[static_cast<size_t>(silent)]->SetFailure(devsim::Failure::Silent);
     ASSERT_NO_FATAL_FAILURE(RunClockAhead(silent));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 1; }, test::kWatchdogMs));
     EXPECT_TRUE(S().Slots[silent].DevOffline);
     EXPECT_FALSE(S().Slots[silent].LinkState.Connected);
     // One request went unanswered before the message: the ping, or for the device in front the
     // meter request when its poll asked first. The wait ran on a clock far ahead, so the device's
     // own thread may read the request only after the message.
     const auto& silentSim = *sims[static_cast<size_t>(silent)];
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !silentSim.Requests().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !silentSim.Requests().empty(); }, test::kWatchdogMs));
     const auto asked = silentSim.Requests();
     ASSERT_EQ(asked.size(), 1u);
     if (silent != kLastOpened) {
@@ -446,7 +447,7 @@ TEST_P(SilentDeviceOnQt, TheSilentDeviceIsAskedOnceAndTheOthersAreAskedOn) {
     for (auto& sim : sims) sim->ClearRequests();
     for (int16_t slot = 0; slot < kDevices; ++slot) {
         if (slot == silent) continue;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !RequestsOf(*sims[static_cast<size_t>(slot)], CmdPing).empty(); }, 10000)) << slot;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !RequestsOf(*sims[static_cast<size_t>(slot)], CmdPing).empty(); }, test::kWatchdogMs)) << slot;
     }
     EXPECT_TRUE(sims[static_cast<size_t>(silent)]->Requests().empty());
     EXPECT_EQ(backend.Count(kSilentText), 1u);

@@ -37,6 +37,8 @@
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/file_dialog_choice.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -81,7 +83,7 @@ protected:
         ASSERT_TRUE(test::ListenOnOnePort(sims, {GetParam().type}));
         app = std::make_unique<App>(rt);
         app->Main().Show(ui::ShowMode::Modeless);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main()), test::kWatchdogMs));
         Shared& s = app->State();
         s.DpiScale = 1.0;
         s.AppFolder = folder_.string();
@@ -109,10 +111,7 @@ protected:
         t->setInterval(10);
         QObject::connect(t, &QTimer::timeout, t, [t, name] {
             auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dlg == nullptr) return;
-            t->stop();
-            dlg->selectFile(QString::fromStdString(name));
-            static_cast<QDialog*>(dlg)->accept();
+            if (dlg != nullptr && test::TypeNameAndAccept(*dlg, QString::fromStdString(name))) t->stop();
         });
         t->start();
     }
@@ -132,14 +131,14 @@ TEST_P(PresetLoadOnQt, ABlockTheDeviceDoesNotTakeEndsTheLoadAndClosesTheEditor) 
     const Family& f = GetParam();
     FrmSearchNet& list = app->DeviceList();
     list.Show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, test::kWatchdogMs));
     ui::Grid& grid = list.DeviceGrid;
     rt.UserSelectCell(grid, kSlot, 0);
     rt.UserDblClick(grid);
     EditorForm& editor = Editor();
     ASSERT_TRUE(editor.Loaded());
     rt.UserActivateForm(editor);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return S().CurDevice == kSlot; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return S().CurDevice == kSlot; }, test::kWatchdogMs));
 
     std::vector<uint8_t> file(f.record);
     for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>((i + 23) % 251);
@@ -155,10 +154,15 @@ TEST_P(PresetLoadOnQt, ABlockTheDeviceDoesNotTakeEndsTheLoadAndClosesTheEditor) 
     const QPoint at = button->mapTo(button->window(), QPoint(10, 10));
     QTest::mouseMove(button->window()->windowHandle(), at);
     QTest::mouseClick(button->window()->windowHandle(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.Loaded(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editor.Loaded(); }, test::kWatchdogMs));
 
+    // The meter poll and supervision's pings go on beside the load; on a busy machine one may come
+    // before the first block. The load's own frames are the others.
     std::vector<int> codes;
-    for (const auto& r : sims[0]->Requests()) codes.push_back(r.size() > 3 ? r[3] : -1);
+    for (const auto& r : sims[0]->Requests()) {
+        const int code = r.size() > 3 ? r[3] : -1;
+        if (code != CmdReadMeters && code != CmdPing) codes.push_back(code);
+    }
     EXPECT_EQ(codes, std::vector<int>(4, CmdWriteImageBlock));
     EXPECT_EQ(Taken(), before);
     EXPECT_EQ(backend.Count(kOfflineTitle), 1u);

@@ -25,6 +25,7 @@
 #include "shell_windows/app.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -104,7 +105,7 @@ TEST(Program, StartsWithTheSplashThenTheMainWindowAndEndsWhenClosingIsConfirmed)
     }
   });
   poll.start();
-  QTimer::singleShot(30000, &owner, [&] {
+  QTimer::singleShot(test::kWatchdogMs, &owner, [&] {
     watchdogFired = true;
     rt.End();
   });

@@ -25,6 +25,7 @@
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -124,10 +125,10 @@ protected:
 TEST_F(SupervisionOnQt, ASilentDeviceIsReportedWithinOnePingPeriodAndTheTimeOut) {
     app->DeviceList().Show();
     // The list's refresh greets the device; from then on only the first ping is answered.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Arrivals().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Arrivals().empty(); }, test::kWatchdogMs));
     ASSERT_EQ(Arrivals()[0].code, CmdHello);
     sim.FallSilentAfter(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !backend.Boxes().empty(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !backend.Boxes().empty(); }, test::kWatchdogMs));
 
     const std::vector<Arrival> seen = Arrivals();
     ASSERT_GE(seen.size(), 3u);

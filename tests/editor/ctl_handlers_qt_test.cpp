@@ -8,6 +8,7 @@
 #include "../commands/model_values.h"
 #include "editor_qt_fixture.h"
 #include "../shell/channel_numbers.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela::testing_support {
 namespace {
@@ -17,7 +18,7 @@ using HandlersOnQt = EditorOnSimQt;
 TEST_F(HandlersOnQt, TypedDelayIsSnappedShownAndSent) {
     f->SetPageTab(8);
     TypeAndEnter(f->DelayTextBoxes[2], "10.5");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(2).size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(2).size() == 1; }, test::kWatchdogMs));
     EXPECT_EQ(Frames(2)[0], (Bytes{0x8D, 0x1F, 0x00, 0x02, 0x02, 0, 0, 0, 0, 0, 10, 24, 0xF7}));
     EXPECT_EQ(f->DelayTextBoxes[2].Text(), "10.499");
 }
@@ -25,17 +26,17 @@ TEST_F(HandlersOnQt, TypedDelayIsSnappedShownAndSent) {
 TEST_F(HandlersOnQt, AMarkerDragSendsItsBandOnceAtTheRelease) {
     f->SetPageTab(0);
     if (!f->BandMarkers[0].Visible()) QTest::mouseClick(ui::QtBackend::WidgetOf(f->LblShowCursor), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->BandMarkers[0].Visible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->BandMarkers[0].Visible(); }, test::kWatchdogMs));
     QWidget* marker = ui::QtBackend::WidgetOf(f->BandMarkers[0]);
     ASSERT_NE(marker, nullptr);
     const Press press = PressOn(f->BandMarkers[0], marker->rect().center());
     const std::string freq0 = f->TxtEqFreq[0].Text();
     for (int i = 1; i <= 10; ++i) press.MoveBy(QPoint(4 * i, -i));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->TxtEqFreq[0].Text() != freq0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->TxtEqFreq[0].Text() != freq0; }, test::kWatchdogMs));
     EXPECT_TRUE(f->LblFreqGain.Visible());
     EXPECT_TRUE(Frames(5).empty());
     press.ReleaseBy(QPoint(40, -10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(5).size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(5).size() == 1; }, test::kWatchdogMs));
     const Bytes band = Frames(5)[0];
     EXPECT_EQ(band[4], 0);
     EXPECT_EQ(band[5], 0);
@@ -53,7 +54,7 @@ TEST_F(HandlersOnQt, TheCursorPictureTakesTheClickItsCaptionTakes) {
     QWidget* tab = ui::QtBackend::WidgetOf(f->ImgNameTab[0]);
     ASSERT_NE(tab, nullptr);
     PressOn(f->ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurChannel == Ch(0); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurChannel == Ch(0); }, test::kWatchdogMs));
     Shared& s = app->State();
     const uint8_t& kept = s.Slot(kSlot).ParamImageStd.UiState[30];
     for (ui::Control* clicked : std::initializer_list<ui::Control*>{&f->ImgBtnCursor, &f->LblShowCursor}) {
@@ -63,7 +64,7 @@ TEST_F(HandlersOnQt, TheCursorPictureTakesTheClickItsCaptionTakes) {
             QWidget* w = ui::QtBackend::WidgetOf(*clicked);
             ASSERT_NE(w, nullptr);
             QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return f->BandMarkers[0].Visible() == on; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f->BandMarkers[0].Visible() == on; }, test::kWatchdogMs));
             for (int16_t r = 0; r < 12; ++r) EXPECT_EQ(f->BandMarkers[r].Visible(), on) << r;
             EXPECT_EQ(f->LblShowCursor.ForeColor(), on ? 0x80FFu : 0xC0C0C0u);
             EXPECT_EQ(kept, on ? 1 : 0);
@@ -96,7 +97,7 @@ TEST_F(HandlersOnQt, AFilterTypePickedInThePopupChangesTheBandAndIsSent) {
         PopupShown shown;
         PickInNextPopup(c.item, shown, c.byKeys);
         QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(5).size() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(5).size() == 1; }, test::kWatchdogMs));
         EXPECT_EQ(Frames(5)[0], c.frame);
         EXPECT_EQ(f->LblEQType[15].Caption(), c.caption);
         EXPECT_EQ(shown.captions, (std::vector<std::string>{"Bell", "Hi-Shelving Q", "Lo-Shelving Q", "High Pass Q",
@@ -120,7 +121,7 @@ protected:
         sim.SetFailure(devsim::Failure::DropConnection);
     }
     void ExpectTheBandAsBefore() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(5).size() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(5).size() == 1; }, test::kWatchdogMs));
         QTest::qWait(20);
         EXPECT_EQ(Frames(5).size(), 1u);
         EXPECT_EQ(BandUnit(app->State(), kSlot, kBandTypeParam, 37), 0);

@@ -17,6 +17,7 @@
 #include "editor_qt_fixture.h"
 #include "link/commands.h"
 #include "shell/program_dialogs.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela::testing_support {
 namespace {
@@ -100,7 +101,7 @@ protected:
     // After the dialog: the editor in front, the focus on what it had before (the picture that
     // opened it), the only control in sight that shows a focus frame, none left standing elsewhere.
     void ExpectFocusBackOn(const ui::Control* opener) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rt.ActiveForm() == f; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rt.ActiveForm() == f; }, test::kWatchdogMs));
         EXPECT_EQ(rt.FocusedControl(), opener);
         QCoreApplication::processEvents();
         int framed = 0;

@@ -24,6 +24,7 @@
 #include "shell_windows/frm_version.h"
 #include "editor_qt_fixture.h"
 #include "ui/qt/pictures.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela::testing_support {
 namespace {
@@ -353,7 +354,7 @@ void ExpectBypassIsASwitch(App& app, W& f, const FramesOf& frames, const BandSwi
         SCOPED_TRACE(bypassed ? "bypassed" : "active again");
         const size_t sent = frames(kCmdSetEqBand).size();
         PressSpaceOn(byp);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frames(kCmdSetEqBand).size() > sent; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames(kCmdSetEqBand).size() > sent; }, test::kWatchdogMs));
         std::vector<Bytes> band;
         for (const Bytes& b : frames(kCmdSetEqBand)) {
             if (b.size() > 6 && b[4] == c.channel && b[5] == c.bandRow) band.push_back(b);
@@ -386,7 +387,7 @@ void ExpectFilterTypeInName(App& app, W& f, const std::function<void(const char*
         ScreenReader reader;
         pickInNextPopup(p.item);
         PressSpaceOn(type);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return a->text(QAccessible::Name).toStdString() == p.name; }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return a->text(QAccessible::Name).toStdString() == p.name; }, test::kWatchdogMs))
             << a->text(QAccessible::Name).toStdString();
         const std::vector<std::string> told = reader.NamesTold(type);
         ASSERT_FALSE(told.empty());
@@ -407,7 +408,7 @@ void ExpectCursorIsASwitch(W& f, ui::Control& cursor) {
         const bool showing = f.BandMarkers[0].Visible();
         EXPECT_EQ(a->state().checked, showing);
         PressSpaceOn(cursor);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.BandMarkers[0].Visible() != showing; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.BandMarkers[0].Visible() != showing; }, test::kWatchdogMs));
         EXPECT_EQ(a->state().checked, !showing);
         EXPECT_EQ(reader.CheckedChanges(cursor), press);
     }
@@ -492,7 +493,7 @@ void ExpectAnEnteredValueIsToldOnceAsHeld(App& app, W& f, const FramesOf& frames
         const size_t sent = frames(c.code).size();
         ScreenReader reader;
         QTest::keyClick(w, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !ChannelZeroFrames(frames(c.code), sent).empty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ChannelZeroFrames(frames(c.code), sent).empty(); }, test::kWatchdogMs));
         EXPECT_EQ(ChannelZeroFrames(frames(c.code), sent), std::vector<Bytes>{c.frame});
         EXPECT_EQ(c.box->Text(), c.held);
         std::vector<std::string> told;
@@ -526,7 +527,7 @@ void ExpectArrowsOnAClosedDropDownChooseAndSend(App& app, W& f, const FramesOf& 
         const size_t sent = frames(kCmdSetSpeakerDrive).size();
         ScreenReader reader;
         QTest::keyClick(w, step.key);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frames(kCmdSetSpeakerDrive).size() > sent; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames(kCmdSetSpeakerDrive).size() > sent; }, test::kWatchdogMs));
         EXPECT_EQ(left.ListIndex(), step.index);
         const auto byte = static_cast<uint8_t>(16 * f.ComboVoltage[2].ListIndex() + 4 * f.ComboVoltage[1].ListIndex() +
                                                step.index);
@@ -682,7 +683,7 @@ TEST_F(StdAccessibility, TheFilterTypeMenuOpenedBySpaceStartsOnTheBandsType) {
         ScreenReader reader;
         NoteNextPopup(watch, byKey);
         PressSpaceOn(type);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return byKey.role != QAccessible::NoRole; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return byKey.role != QAccessible::NoRole; }, test::kWatchdogMs));
         EXPECT_EQ(byKey.role, QAccessible::PopupMenu);
         ASSERT_EQ(byKey.ticked.size(), 1);
         EXPECT_EQ(byKey.active, byKey.ticked.front());
@@ -697,7 +698,7 @@ TEST_F(StdAccessibility, TheFilterTypeMenuOpenedBySpaceStartsOnTheBandsType) {
     NoteNextPopup(watch, byClick);
     QWidget* w = ui::QtBackend::WidgetOf(type);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return byClick.role != QAccessible::NoRole; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return byClick.role != QAccessible::NoRole; }, test::kWatchdogMs));
     EXPECT_EQ(byClick.ticked, byKey.ticked);
     EXPECT_TRUE(byClick.active.isEmpty()) << byClick.active.toStdString();
 }
@@ -838,7 +839,7 @@ void ExpectFocusOnlyInTheWindowInFront(App& app, ui::Runtime& rt, W& f, int16_t 
     ASSERT_EQ(&focused->Owner(), &f);
     QWidget* at = ui::QtBackend::WidgetOf(*focused);
     ASSERT_NE(at, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, test::kWatchdogMs));
     EXPECT_TRUE(Of(*focused)->state().focused);
     bool seen = false, editorFocused = true, boxFocused = false;
     QTimer watch;
@@ -858,7 +859,7 @@ void ExpectFocusOnlyInTheWindowInFront(App& app, ui::Runtime& rt, W& f, int16_t 
     EXPECT_FALSE(editorFocused);
     EXPECT_TRUE(boxFocused);
     ASSERT_EQ(rt.FocusedControl(), focused);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, test::kWatchdogMs));
     EXPECT_TRUE(Of(*focused)->state().focused);
 }
 
@@ -926,7 +927,7 @@ TEST_F(R860Accessibility, EachTimeTheCopyDialogClosesTheFocusNoticeNamesTheOpene
             });
             QTest::keyClick(openerWidget, Qt::Key_Space);
             ASSERT_TRUE(closed);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return rt.TopModal() == nullptr && rt.ActiveForm() == f; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rt.TopModal() == nullptr && rt.ActiveForm() == f; }, test::kWatchdogMs));
             QCoreApplication::processEvents();
             EXPECT_EQ(rt.FocusedControl(), &opener);
             std::vector<std::string> focus;
@@ -991,12 +992,12 @@ TEST_F(R860Accessibility, TheCursorIsASwitchAndAMeterPointSaysThePointItShows) {
     PopupShown shown;
     PickInNextPopup("After Gain", shown, true);
     PressSpaceOn(f->LabelMeterSel[7]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[7].Caption() == "AG"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[7].Caption() == "AG"; }, test::kWatchdogMs));
     ExpectNames({{&f->LabelMeterSel[7], "In2L meter point After Gain", ""}});
     ClickTab(f->ImgNameTab[9]);
     PickInNextPopup("BL", shown, true);
     PressSpaceOn(f->LabelMeterSel[5]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[5].Caption() == "BL"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[5].Caption() == "BL"; }, test::kWatchdogMs));
     ExpectNames({{&f->LabelMeterSel[5], "Right meter point Before Limiter", ""}});
 }
 

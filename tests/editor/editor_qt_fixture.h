@@ -32,6 +32,7 @@
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela::testing_support {
 
@@ -45,7 +46,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(rt.LogicalDpi(), 96);
         app->Main().Show(ui::ShowMode::Modeless);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main()), test::kWatchdogMs));
         ASSERT_TRUE(sim.ListenTcp("127.0.0.1", 0));
         Shared& s = app->State();
         s.DpiScale = 1.0;
@@ -73,7 +74,7 @@ protected:
         f->Show();
         s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slot(kSlot).LinkState.EditorOpen = true;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(*f)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(*f), test::kWatchdogMs));
         sim.ClearRequests();
     }
     void TearDown() override {
@@ -107,7 +108,7 @@ protected:
         QWidget* w = ui::QtBackend::WidgetOf(box);
         ASSERT_NE(w, nullptr) << box.Name();
         QTest::mouseClick(w, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return box.HasFocus(); }, 5000)) << box.Name();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.HasFocus(); }, test::kWatchdogMs)) << box.Name();
         QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(w, Qt::Key_Backspace);
         QTest::keyClicks(w, text);

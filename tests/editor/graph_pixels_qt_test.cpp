@@ -19,6 +19,7 @@
 #include "curves/response.h"
 #include "editor/frm_view_graph.h"
 #include "editor_qt_fixture.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela::testing_support {
 namespace {
@@ -56,7 +57,7 @@ void EveryPageAndViewAll(ui::Form& editor, const EditorControls& controls, ui::I
             !client->rect().intersects(QRect(button->mapTo(client, QPoint(0, 0)), button->size())))
             continue;
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return controls.CurTab == tab; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return controls.CurTab == tab; }, test::kWatchdogMs));
         ExpectDrawnAlike(controls.GraphPicture[0]);
     }
     // View All: every channel's curve over its grid. The click returns once the window has closed.

@@ -18,6 +18,7 @@
 #include "editor_qt_fixture.h"
 #include "link/commands.h"
 #include "silent_clock.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -189,14 +190,14 @@ TEST_F(MeterPollQt, ASlowDevicesRequestsComeAWholeIntervalAfterTheTickBeforeEnde
         return meterAt;
     };
     sim.SetFailure(devsim::Failure::Delay, kReplyMs);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived().size() >= 6; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived().size() >= 6; }, test::kWatchdogMs));
 
     // The user types a delay: its exchange waits for its slow reply too, while the next tick is due.
     f->SetPageTab(8);
     TypeAndEnter(f->DelayTextBoxes[2], "10.5");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(2).size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(2).size() == 1; }, test::kWatchdogMs));
     const size_t typedAt = arrived().size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived().size() >= typedAt + 6; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived().size() >= typedAt + 6; }, test::kWatchdogMs));
     f->MeterTimer[kSlot.Number()].SetEnabled(false);
 
     const std::vector<int64_t> at = arrived();

@@ -24,6 +24,7 @@
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -59,7 +60,7 @@ protected:
         ASSERT_EQ(rt.LogicalDpi(), 96);
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(app->Main().Loaded());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main()), test::kWatchdogMs));
     }
     void TearDown() override {
         EXPECT_TRUE(rt.HandlerErrors().empty()) << rt.HandlerErrors().front().message;
@@ -146,7 +147,7 @@ TEST_P(EditorOnQt, ShowsAtItsFixedSizeDrawnAndClosesCleanlyWhenConfirmed) {
     });
     answer.start();
     QTimer::singleShot(0, outer, [outer] { outer->close(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Loaded(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Loaded(); }, test::kWatchdogMs));
     EXPECT_EQ(question.toStdString(), kCloseEditorText);
     EXPECT_EQ(title.toStdString(), kCloseEditorTitle);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -35,6 +35,7 @@
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 #include "../shell/channel_numbers.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -51,7 +52,7 @@ protected:
 
     void SetUp() override {
         app->Main().Show(ui::ShowMode::Modeless);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main()), test::kWatchdogMs));
         Shared& s = app->State();
         s.DpiScale = 1.0;
         s.Session.LinkMode = 1;
@@ -77,7 +78,7 @@ protected:
             f.Show();
             s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
             d.LinkState.EditorOpen = true;
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(f)));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(f), test::kWatchdogMs));
             // The ticks are raised by the tests: none of the clock's may come between.
             f.MeterTimer[slot.Number()].SetEnabled(false);
         }
@@ -133,7 +134,7 @@ protected:
         poll.start(20);
         ClickByHand(control);
         // The dialog runs modally inside the click; it has closed again by now.
-        const bool closed = QTest::qWaitFor([&] { return seen && rt.TopModal() == nullptr; }, 5000);
+        const bool closed = QTest::qWaitFor([&] { return seen && rt.TopModal() == nullptr; }, test::kWatchdogMs);
         return seen && closed;
     }
 
@@ -158,14 +159,14 @@ protected:
             QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         };
         click(f.ImgNameTab[1]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.CurChannel == Ch(1); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.CurChannel == Ch(1); }, test::kWatchdogMs));
         click(f.ImgNameTab[0]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.CurChannel == Ch(0); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.CurChannel == Ch(0); }, test::kWatchdogMs));
         if (f.CheckEqByp.Value() != 0) click(f.CheckEqByp);
         const Family fam = FamilyOf(app->State(), slot);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ChanEqBypass(fam.L, fam.Dsp(), Ch(0)) == 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ChanEqBypass(fam.L, fam.Dsp(), Ch(0)) == 0; }, test::kWatchdogMs));
         if (!f.BandMarkers[0].Visible()) click(f.LblShowCursor);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.BandMarkers[0].Visible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.BandMarkers[0].Visible(); }, test::kWatchdogMs));
     }
 
     ui::QtBackend backend;
@@ -237,7 +238,7 @@ TYPED_TEST(TwoEditorsQt, AMarkerDragStandsOnItsOwnGraphWhateverTheOtherEditorDre
     EXPECT_DOUBLE_EQ(a.Scale.MidY, height);
     // B back in front through its tab on view, which draws nothing.
     QTest::mouseClick(ui::QtBackend::WidgetOf(b.ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return this->rt.ActiveForm() == &b; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->rt.ActiveForm() == &b; }, test::kWatchdogMs));
     ASSERT_EQ(s.CurDevice, kB.Number());
     ASSERT_LE(BandUnit(s, kB, kBandTypeParam, 0), 2);  // a band with a gain
     const double gain0 = BandUnit(s, kB, kBandGainParam, 0);
@@ -255,7 +256,7 @@ TYPED_TEST(TwoEditorsQt, AMarkerDragStandsOnItsOwnGraphWhateverTheOtherEditorDre
     QTest::mousePress(top, Qt::LeftButton, {}, at);
     // The first pixel: the marker stays under the pointer on B's graph, a quarter dB lower.
     QTest::mouseMove(top, at + QPoint(0, 1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.Drag().MarkerMoved; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.Drag().MarkerMoved; }, test::kWatchdogMs));
     EXPECT_TRUE(b.Drag().Dragging);
     EXPECT_FALSE(a.Drag().Dragging);
     const double restTop = height / 2 - 60 * (gain0 + 0.1) + 60;
@@ -263,7 +264,7 @@ TYPED_TEST(TwoEditorsQt, AMarkerDragStandsOnItsOwnGraphWhateverTheOtherEditorDre
     EXPECT_NEAR(std::stod(b.TxtEqGain[0].Text()), gain0 - 0.25, 0.3);
     for (int i = 2; i <= 8; ++i) QTest::mouseMove(top, at + QPoint(0, i));
     QTest::mouseRelease(top, Qt::LeftButton, {}, at + QPoint(0, 8));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(kB, kSetEqBand) == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(kB, kSetEqBand) == 1; }, test::kWatchdogMs));
     EXPECT_FALSE(b.Drag().Dragging);
 
     const std::vector<Bytes> sent = this->Sim(kB).Requests();

@@ -9,6 +9,7 @@
 #include "editor_qt_fixture.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -21,7 +22,7 @@ protected:
 
 TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
     TypeAndEnter(f->GainText[0], "5.3");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return GainFrames().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GainFrames().size() == 1; }, test::kWatchdogMs));
     EXPECT_EQ(GainFrames()[0], (Bytes{0x8D, 0x1F, 0x00, 0x01, 0x00, 0, 0, 0, 0, 0, 0, 0x83, 0xF7}));
     EXPECT_EQ(f->GainText[0].Text(), "5.5");
 
@@ -31,7 +32,7 @@ TEST_F(ValueControlsOnQt, TypingInTheGainBoxAndDraggingTheThumbSendTheGain) {
     const size_t before = GainFrames().size();
     const Press press = PressOn(f->GainSl[1], QPoint(10, 20));
     press.MoveBy(QPoint(0, 2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return GainFrames().size() > before; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return GainFrames().size() > before; }, test::kWatchdogMs));
     press.ReleaseBy(QPoint(0, 2));
     EXPECT_EQ(f->GainSliders[1].Value(), 4);
     EXPECT_EQ(f->GainText[1].Text(), "10.5");
@@ -64,21 +65,21 @@ TEST_F(ValueControlsOnQt, EditsOnAnUnreachableSlotSendNothingAndKeepTheDevicesGa
     QWidget* box = ui::QtBackend::WidgetOf(f->GainText[0]);
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->GainText[0].HasFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->GainText[0].HasFocus(); }, test::kWatchdogMs));
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, "5.3");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->GainText[0].Text() == "5.3"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->GainText[0].Text() == "5.3"; }, test::kWatchdogMs));
     QTest::keyClick(box, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->GainText[0].Text() == "0"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->GainText[0].Text() == "0"; }, test::kWatchdogMs));
     EXPECT_EQ(f->GainSliders[0].Value(), 25);
 
     // Twenty pixels down from 0 dB.
     const Press press = PressOn(f->GainSl[1], QPoint(10, 20));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->Drag().Dragging; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->Drag().Dragging; }, test::kWatchdogMs));
     press.MoveBy(QPoint(0, 20));
     // The failed send ends the drag.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->Drag().Dragging; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f->Drag().Dragging; }, test::kWatchdogMs));
     press.ReleaseBy(QPoint(0, 20));
     EXPECT_EQ(f->GainSliders[1].Value(), 25);
     EXPECT_EQ(f->GainText[1].Text(), "0");

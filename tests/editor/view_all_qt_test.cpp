@@ -20,6 +20,7 @@
 #include "editor/frm_view_graph.h"
 #include "editor_qt_fixture.h"
 #include "../shell/channel_numbers.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela::testing_support {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(ViewAllOnQt, GraphCornerReadoutThenTheWindowCloses) {
     };
     // The user is on the InL channel page, where "View All" stands.
     QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurTab == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurTab == 0; }, test::kWatchdogMs));
     FrmViewGraph& v = app->State().ViewGraphs->Std();
     for (const CloseWay& way : ways) {
         SCOPED_TRACE(way.name);
@@ -139,7 +140,7 @@ TEST_F(ViewAllOnQt, EachOpeningShowsTheCurvesAsTheyAreNow) {
     constexpr int kAboveZeroDb = 150;
     Shared& s = app->State();
     QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
     FrmViewGraph& v = s.ViewGraphs->Std();
     SetInLBell(s, kSlot, 0);
 
@@ -191,7 +192,7 @@ TEST_F(ViewAllOnQt, EachOpeningShowsTheCurvesAsTheyAreNow) {
 TEST_F(ViewAllOnQt, AWindowOpenedAgainShowsWhatItShowedAtFirst) {
     Shared& s = app->State();
     QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
     SetInLBell(s, kSlot, 12);
     FrmViewGraph& v = s.ViewGraphs->Std();
     std::vector<QImage> seen;
@@ -217,7 +218,7 @@ TEST_F(ViewAllOnQt, EachEditorsViewAllShowsItsOwnCurvesAndGivesTheFocusBack) {
     constexpr SlotId kOther = *SlotId::Of(2);
     Shared& s = app->State();
     QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
     SetInLBell(s, kSlot, 0);
     // A second standard editor, of a device gone off-line, whose InL rises 12 dB at 1 kHz.
     s.Slot(kOther).DevType = 0;
@@ -228,9 +229,9 @@ TEST_F(ViewAllOnQt, EachEditorsViewAllShowsItsOwnCurvesAndGivesTheFocusBack) {
     other.Show();
     s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
     s.Slot(kOther).LinkState.EditorOpen = true;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(other)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(other), test::kWatchdogMs));
     QTest::mouseClick(ui::QtBackend::WidgetOf(other.ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kOther)->CurTab == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kOther)->CurTab == 0; }, test::kWatchdogMs));
 
     FrmViewGraph& v = s.ViewGraphs->Std();
     struct Opening {

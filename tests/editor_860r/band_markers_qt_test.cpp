@@ -15,6 +15,7 @@
 #include "../commands/model_values.h"
 #include "../editor/editor_qt_fixture.h"
 #include "../shell/channel_numbers.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -32,12 +33,12 @@ protected:
         QWidget* tab = ui::QtBackend::WidgetOf(f.ImgNameTab[0]);
         ASSERT_NE(tab, nullptr);
         this->PressOn(f.ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(this->app->State(), this->kSlot)->CurChannel == Ch(0); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(this->app->State(), this->kSlot)->CurChannel == Ch(0); }, test::kWatchdogMs));
         if (!f.BandMarkers[0].Visible()) {
             QWidget* cursor = ui::QtBackend::WidgetOf(f.LblShowCursor);
             QTest::mouseClick(cursor, Qt::LeftButton, {}, cursor->rect().center());
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.BandMarkers[0].Visible() && f.BandMarkers[11].Visible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.BandMarkers[0].Visible() && f.BandMarkers[11].Visible(); }, test::kWatchdogMs));
     }
     QWidget* Graph() const { return ui::QtBackend::WidgetOf(this->f->GraphPicture[0]); }
     // A marker's box as the graph places it: Left and Top in the graph's twips, 120 x 120.
@@ -63,7 +64,7 @@ protected:
     void TypeFrequency(int16_t row, const char* hz) {
         QWidget* box = ui::QtBackend::WidgetOf(this->f->TxtEqFreq[row]);
         QTest::mouseClick(box, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return this->f->TxtEqFreq[row].HasFocus(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return this->f->TxtEqFreq[row].HasFocus(); }, test::kWatchdogMs));
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, hz);
@@ -103,7 +104,7 @@ TYPED_TEST(MarkersOnQt, ADragFromAnywhereOnTheMarkerMovesItsBandOnce) {
         const QPoint at[] = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
         this->sim.ClearRequests();
         this->Drag(at[corner % 4], corner % 2 == 0 ? via : via + QPoint(-30, 20), to);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(this->kCmdSetEqBand).size() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(this->kCmdSetEqBand).size() == 1; }, test::kWatchdogMs));
         QTest::qWait(20);
         ASSERT_EQ(this->Frames(this->kCmdSetEqBand).size(), 1u);
         const std::vector<uint8_t> frame = this->Frames(this->kCmdSetEqBand)[0];
@@ -136,8 +137,8 @@ TYPED_TEST(MarkersOnQt, ADragTheDeviceDidNotTakeShowsTheModelAgain) {
     this->sim.ClearRequests();
     this->sim.SetFailure(devsim::Failure::DropConnection);
     this->Drag(this->Shown(kRow).center(), QPoint(500, 60), QPoint(520, 70));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(this->kCmdSetEqBand).size() == 1; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return this->f->TxtEqFreq[kRow].Text() == hzText; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(this->kCmdSetEqBand).size() == 1; }, test::kWatchdogMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->f->TxtEqFreq[kRow].Text() == hzText; }, test::kWatchdogMs));
     EXPECT_EQ(this->f->TxtEqGain[kRow].Text(), dbText);
     EXPECT_EQ(unit(kBandFreqParam), hz);
     EXPECT_EQ(unit(kBandGainParam), db);
@@ -165,13 +166,13 @@ TYPED_TEST(MarkersOnQt, OfTwoMarkersOnOneSpotTheOneInFrontIsTaken) {
     this->ShowInputMarkers();
     const std::string hz = this->f->TxtEqFreq[0].Text();
     this->TypeFrequency(1, hz.c_str());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return this->f->BandMarkers[1].Left() == this->f->BandMarkers[0].Left(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->f->BandMarkers[1].Left() == this->f->BandMarkers[0].Left(); }, test::kWatchdogMs));
     ASSERT_EQ(this->f->BandMarkers[1].Top(), this->f->BandMarkers[0].Top());
     const QPoint spot = this->Shown(0).center();
     EXPECT_EQ(this->Graph()->childAt(spot), ui::QtBackend::WidgetOf(this->f->BandMarkers[0]));
     this->sim.ClearRequests();
     this->Drag(spot, QPoint(500, 60), QPoint(520, 70));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(this->kCmdSetEqBand).size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(this->kCmdSetEqBand).size() == 1; }, test::kWatchdogMs));
     EXPECT_EQ(this->Frames(this->kCmdSetEqBand)[0][5], 0);
     EXPECT_EQ(this->f->TxtEqFreq[1].Text(), hz);
 }

@@ -14,6 +14,7 @@
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -25,7 +26,7 @@ TEST(Window860ROnQt, OpensForAn860RSlotWithAWidgetForEveryControlAndADrawingForE
     {
         Shared& s = app->State();
         app->Main().Show(ui::ShowMode::Modeless);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main()), test::kWatchdogMs));
         s.Slots[3].DevType = 3;
         s.DpiScale = 1.0;
         s.Slots[3].DevData.CurProgName = "Stage";

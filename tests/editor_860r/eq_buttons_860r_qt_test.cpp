@@ -11,6 +11,7 @@
 
 #include "../commands/model_values.h"
 #include "../editor/editor_qt_fixture.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -24,13 +25,13 @@ TEST_F(EqButtonsOnQt860R, AClickOnABandsBypassButtonBypassesTheBandAndSendsIt) {
     QWidget* tab = ui::QtBackend::WidgetOf(f->ImgNameTab[0]);
     ASSERT_NE(tab, nullptr);
     PressOn(f->ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui::QtBackend::WidgetOf(f->LblEQsByp[2])->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui::QtBackend::WidgetOf(f->LblEQsByp[2])->isVisible(); }, test::kWatchdogMs));
     Shared& s = app->State();
     ASSERT_EQ(BandUnit(s, kSlot, kBandBypassParam, 2), 0.0);
     const size_t sent = Frames(kCmdSetEqBand).size();
     QWidget* byp = ui::QtBackend::WidgetOf(f->LblEQsByp[2]);
     PressOn(f->LblEQsByp[2], byp->rect().center()).ReleaseBy(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetEqBand).size() > sent; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetEqBand).size() > sent; }, test::kWatchdogMs));
     EXPECT_EQ(BandUnit(s, kSlot, kBandBypassParam, 2), 1.0);
     EXPECT_EQ(f->LblEQsByp[2].ForeColor(), 0x80FFu);  // orange while bypassed
     EXPECT_FALSE(f->TxtEqFreq[2].Enabled());
@@ -48,7 +49,7 @@ QColor ShownAt(ui::Control& c, QPoint at) {
 TEST_F(EqButtonsOnQt860R, ABypassedBandsButtonShowsRed) {
     QWidget* tab = ui::QtBackend::WidgetOf(f->ImgNameTab[0]);
     PressOn(f->ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ui::QtBackend::WidgetOf(f->LblEQsByp[5])->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui::QtBackend::WidgetOf(f->LblEQsByp[5])->isVisible(); }, test::kWatchdogMs));
     QWidget* byp = ui::QtBackend::WidgetOf(f->LblEQsByp[5]);
     const QPoint corner(2, byp->height() / 2);
     const QColor red(255, 0, 0);
@@ -57,13 +58,13 @@ TEST_F(EqButtonsOnQt860R, ABypassedBandsButtonShowsRed) {
 
     const size_t sent = Frames(kCmdSetEqBand).size();
     PressOn(f->LblEQsByp[5], byp->rect().center()).ReleaseBy(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetEqBand).size() > sent; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetEqBand).size() > sent; }, test::kWatchdogMs));
     ASSERT_EQ(BandUnit(app->State(), kSlot, kBandBypassParam, 5), 1.0);
     EXPECT_EQ(ShownAt(f->LblEQsByp[5], corner), red);
     EXPECT_NE(ShownAt(f->LblEQsByp[4], corner), red);  // its neighbour is active
 
     PressOn(f->LblEQsByp[5], byp->rect().center()).ReleaseBy(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetEqBand).size() > sent + 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetEqBand).size() > sent + 1; }, test::kWatchdogMs));
     EXPECT_EQ(BandUnit(app->State(), kSlot, kBandBypassParam, 5), 0.0);
     EXPECT_EQ(ShownAt(f->LblEQsByp[5], corner), before);
 }

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "../editor/editor_qt_fixture.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -70,7 +71,7 @@ TEST_F(LinkBoxesOnQt860R, AClickOnTheLowerHalfOfALinkBoxLinksItsChannel) {
         // delivers the click to whatever lies there.
         const Press press = PressOn(f->CheckLinkOut[b.ch], QPoint(6, box->height() * 3 / 4));
         press.ReleaseBy(QPoint(0, 0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetChannelLinks).size() == sent + 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetChannelLinks).size() == sent + 1; }, test::kWatchdogMs));
         sent = Frames(kCmdSetChannelLinks).size();
         EXPECT_EQ(f->CheckLinkOut[b.ch].Value(), 1);
         EXPECT_EQ(f->LblLinkOut[b.ch].ForeColor(), 0x80FFu);  // orange while linked

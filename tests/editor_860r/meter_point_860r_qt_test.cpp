@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../editor/editor_qt_fixture.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -36,7 +37,7 @@ TEST_F(MeterPointOnQt860R, AnItemPickedInThePopupBecomesTheChannelsMeterPointAnd
         SCOPED_TRACE(c.item);
         if (FoundEditorControls(app->State(), kSlot)->CurTab != c.tab) {
             QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[c.tab]), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurTab == c.tab; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurTab == c.tab; }, test::kWatchdogMs));
         }
         sim.ClearRequests();
         QWidget* label = ui::QtBackend::WidgetOf(f->LabelMeterSel[c.label]);
@@ -44,7 +45,7 @@ TEST_F(MeterPointOnQt860R, AnItemPickedInThePopupBecomesTheChannelsMeterPointAnd
         PopupShown shown;
         PickInNextPopup(c.item, shown, c.byKeys);
         QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[c.label].Caption() == c.caption; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f->LabelMeterSel[c.label].Caption() == c.caption; }, test::kWatchdogMs));
         EXPECT_EQ(shown.captions, c.items);
         EXPECT_EQ(shown.ticked, (std::vector<bool>{true, false, false}));
         EXPECT_EQ(app->State().Slot(kSlot).DevData.MeterPoint[static_cast<size_t>(c.channel)], c.point);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "../editor/editor_qt_fixture.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -35,7 +36,7 @@ protected:
 TEST_F(TriggerBoxes, StandbyMirroringTicksBothBoxesAndARefusedClickIsTakenBack) {
     ASSERT_EQ(Img().Data[47], 0);
     ClickBox(f->StandbyMirrorChecks[1]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetTrigger).size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetTrigger).size() == 1; }, test::kWatchdogMs));
     EXPECT_EQ(Frames(kCmdSetTrigger)[0][9], 1);  // p6: standby mirroring
     EXPECT_EQ(Img().Data[47], 1);
     for (int16_t i : {0, 1}) {
@@ -61,7 +62,7 @@ TEST_F(TriggerBoxes, StandbyMirroringTicksBothBoxesAndARefusedClickIsTakenBack) 
 TEST_F(TriggerBoxes, InputTriggerTicksBothBoxesAndARefusedClickIsTakenBack) {
     ASSERT_EQ(Img().Data[21] & 4, 0);
     ClickBox(f->InputTriggerCheck);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetTrigger).size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetTrigger).size() == 1; }, test::kWatchdogMs));
     EXPECT_EQ(Frames(kCmdSetTrigger)[0][11] & 4, 4);  // p8: the trigger bits
     EXPECT_EQ(Img().Data[21] & 4, 4);
     EXPECT_EQ(f->CoverInputTriggerCheck.Value(), 1);

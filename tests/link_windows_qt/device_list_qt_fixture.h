@@ -36,6 +36,7 @@
 #include "ui/form.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela::test {
 
@@ -73,13 +74,13 @@ public:
         ASSERT_TRUE(ListenOnOnePort(sims, types));
         app = std::make_unique<App>(rt);
         app->Main().Show(ui::ShowMode::Modeless);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main()), test::kWatchdogMs));
         // The scale the start-up window takes from the display, which sizes the editors.
         app->State().DpiScale = rt.LogicalDpi() / 96.0;
         FillFoundSlots(app->State(), sims);
         FrmSearchNet& list = app->DeviceList();
         list.Show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, 10000));  // the refresh ran
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, test::kWatchdogMs));  // the refresh ran
         for (size_t i = 0; i < sims.size(); ++i) {
             sims[i]->ClearRequests();
             sims[i]->SetRequestObserver([this, i](const std::vector<uint8_t>& r) {
@@ -138,7 +139,7 @@ public:
         PaintCounter counter;
         w->installEventFilter(&counter);
         w->update();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, test::kWatchdogMs));
         w->removeEventFilter(&counter);
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(w->visibleRegion().isEmpty());

@@ -26,6 +26,7 @@
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -82,11 +83,11 @@ TEST(ConnectTcpOnQt, WhileASlowDeviceIsAwaitedTheStatusLineShowsItsAddress) {
             w.Show();
             QWidget* line = ui::QtBackend::WidgetOf(w.StatusLabel);
             ASSERT_NE(line, nullptr);
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(line->window()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(line->window(), test::kWatchdogMs));
             LinePaints paints(w.StatusLabel);
             line->installEventFilter(&paints);
             rt.FireNextTimer(rt.NextTimerDue());  // the search's start delay
-            EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, test::kWatchdogMs));
             line->removeEventFilter(&paints);
 
             EXPECT_EQ(outcome, ConnectOutcome::DeviceList);

@@ -29,6 +29,7 @@
 #include "editor/editor_form.h"
 #include "link/commands.h"
 #include "ui/qt/qt_backend.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -92,7 +93,7 @@ protected:
     // The list up with the editor built ahead, opened by the user's double-click and closed.
     void OpenedOnceAndClosed() {
         Open({GetParam()});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, test::kWatchdogMs));
         DoubleClickRow0();
         ExpectPaintedEditor(0);
         CloseEditor();
@@ -102,7 +103,7 @@ protected:
 TEST_P(EditorAheadOnQt, TheEditorIsBuiltUnseenThenOpensShownOnceAsOneBuiltOnDemand) {
     ShowLog shows;
     Open({GetParam()});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, test::kWatchdogMs));
     QTest::qWait(50);
     const ui::Form* editor = EditorOf(0);
     QWidget* window = ui::QtBackend::WindowOf(*editor);
@@ -137,7 +138,7 @@ TEST_P(EditorAheadOnQt, TheEditorIsBuiltUnseenThenOpensShownOnceAsOneBuiltOnDema
 TEST_P(EditorAheadOnQt, AClosedEditorIsBuiltAgainUnseenAndReopens) {
     OpenedOnceAndClosed();
     ShowLog shows;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, test::kWatchdogMs));
     QWidget* window = ui::QtBackend::WindowOf(*EditorOf(0));
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
@@ -151,7 +152,7 @@ TEST_P(EditorAheadOnQt, AClosedEditorIsBuiltAgainUnseenAndReopens) {
 // The part of a window's client area in sight as its first paint left it on screen, against what
 // its controls paint now.
 void ExpectFirstPaintShowsTheControls(QWidget* client, const PaintCounter& painted) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.paints > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.paints > 0; }, test::kWatchdogMs));
     QCoreApplication::processEvents();  // the end of the first frame, queued by its paint
     const QRect inSight = client->visibleRegion().boundingRect();
     ASSERT_FALSE(inSight.isEmpty());
@@ -179,7 +180,7 @@ void ExpectFirstPaintShowsTheControls(QWidget* client, const PaintCounter& paint
 // channel 0 (+5 dB, byte 130), the user's double-click and Yes open the editor painted with it.
 TEST_P(EditorAheadOnQt, AReopenCutShortShowsNoWindowAndTheNextShowsWhatTheDeviceHoldsNow) {
     OpenedOnceAndClosed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, test::kWatchdogMs));
 
     sims[0]->FallSilentAfter(1, devsim::Failure::DropConnection, CmdHello);
     DoubleClickRow0();
@@ -252,7 +253,7 @@ TEST_P(EditorAheadOnQt, TheListPaintsTheEndOfItsRefreshBeforeAnEditorIsBuiltAhea
         },
         [this] { return BuiltAhead(); });
     Open({GetParam()});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(); }, test::kWatchdogMs));
     ASSERT_TRUE(endPaint.seen);
     EXPECT_FALSE(endPaint.builtFirst);
 }

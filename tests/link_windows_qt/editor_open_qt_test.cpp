@@ -41,6 +41,7 @@
 #include "ui/form.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -100,7 +101,7 @@ TEST_P(EditorOpenOnQt, ADeviceBackAsTheOtherFamilyOpensTheEditorOfThatFamily) {
     ui::Form* old = EditorFound();
     ASSERT_NE(old, nullptr);
     sims[0]->SetFailure(Failure::DropConnection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->State().Slots[0].DevOffline && !backend.titles.empty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->State().Slots[0].DevOffline && !backend.titles.empty(); }, test::kWatchdogMs));
     const bool leftOpen = old->Loaded();
     const int after = GetParam() == 3 ? 0 : 3;
     sims[0]->WithDevice([after](devsim::Device& d) {
@@ -199,7 +200,7 @@ TEST_P(EditorOpenOnQt, WhileASilentDeviceIsAwaitedTheEditorPaintsAndInputAndTime
     std::optional<devsim::SilentClock> clock(std::in_place, sims);
     sims[0]->ClearRequests();
     sims[0]->SetFailure(Failure::Silent);
-    const bool all = QTest::qWaitFor([&] { return order.size() >= 5; }, 20000);
+    const bool all = QTest::qWaitFor([&] { return order.size() >= 5; }, test::kWatchdogMs);
     clock.reset();
     wait.whileWaiting = program;
     mainWindow->removeEventFilter(&seen);

@@ -23,6 +23,7 @@
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/ui.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -63,7 +64,7 @@ protected:
             rt_.UserClick(dialog_->OkExitButtons[1]);  // Exit
         });
         poll.start(10);
-        QTimer::singleShot(20000, &poll, [this] { rt_.End(); });  // dies with this call
+        QTimer::singleShot(test::kWatchdogMs, &poll, [this] { rt_.End(); });  // dies with this call
         dialog_->Show(ui::ShowMode::Modal);
         EXPECT_TRUE(ran);
     }

@@ -22,6 +22,7 @@
 #include "ui/qt/pictures.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/ui.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -69,7 +70,7 @@ protected:
         QTimer watchdog;  // ends with the test, so it cannot fire into a later one
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [this] { rt.End(); });
-        watchdog.start(20000);
+        watchdog.start(test::kWatchdogMs);
         show(rt, *s, SlotId::Of(0).value());  // the dialogs work on slot 0 here
         return seen;
     }

@@ -28,6 +28,7 @@
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
+#include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
@@ -100,7 +101,7 @@ protected:
             QWidget* w = f != nullptr ? ui::QtBackend::WindowOf(*f) : nullptr;
             if (acted || w == nullptr || !w->isVisible()) return;
             acted = true;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWatchdogMs));
             if (!act(*f)) rt.UserCloseForm(*f);
         });
         QTimer box;
@@ -114,7 +115,7 @@ protected:
         QObject::connect(&watchdog, &QTimer::timeout, [this] { rt.End(); });
         poll.start(10);
         box.start(10);
-        watchdog.start(20000);
+        watchdog.start(test::kWatchdogMs);
         open();
         EXPECT_TRUE(acted);
     }

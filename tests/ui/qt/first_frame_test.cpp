@@ -128,7 +128,7 @@ TEST_F(FirstFrameTest, TheFirstPaintShowsWhatTheControlsWouldPaintWhateverChange
     f.Show();
     c.change(f, rt);
     QWidget* client = QtBackend::ClientOf(f);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.paints > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.paints > 0; }, test::kWatchdogMs));
     QCoreApplication::processEvents();  // the frame's end, queued by its paint
     const QImage painted = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(OnScreen(client), painted) << c.what;

@@ -38,7 +38,7 @@ Seen ShowAndLook(Form& f, ListBox& list) {
   f.Show();
   for (int i = 0; i < 40; ++i) list.AddItem("item " + std::to_string(i));
   QWidget* w = QtBackend::WindowOf(f);
-  EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWatchdogMs));
   Seen seen{w->grab().toImage(), {}};
   ReadOut(QAccessible::queryAccessibleInterface(w), seen.readOut);
   return seen;

@@ -14,10 +14,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <thread>
 
+#include "file_dialog_choice.h"
 #include "skipping_clock.h"
 
 #include "../wall_clock_limit.h"
@@ -61,11 +63,11 @@ class TickForm : public Form {
 TEST_F(QtUiTest, TimersFireInTheRealLoop) {
   TickForm f(rt);
   f.Show();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return f.ticks >= 3; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f.ticks >= 3; }, test::kWatchdogMs));
   // Restarting through Interval keeps it running; disabling stops it.
   f.timer.SetInterval(10);
   const int before = f.ticks;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return f.ticks >= before + 2; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f.ticks >= before + 2; }, test::kWatchdogMs));
   f.timer.SetEnabled(false);
   const int stopped = f.ticks;
   QTest::qWait(60);
@@ -89,7 +91,7 @@ TEST_F(QtUiTest, TimersAndPausesKeepTheClockTheTestSets) {
   const int64_t armedAt = rt.NowMs();
   f.timer.SetInterval(kHourMs);
   const auto realStart = std::chrono::steady_clock::now();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return f.ticks == 1; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.ticks == 1; }, test::kWatchdogMs));
   EXPECT_GE(tickAt - armedAt, kHourMs);
   EXPECT_LT(tickAt - armedAt, kHourMs + 1000);
 
@@ -122,7 +124,7 @@ TEST_F(QtUiTest, WorkPostedFromAnotherThreadRunsOnTheUiThread) {
   bool ran = false;
   std::thread worker([&] { rt.Post([&] { ranOn = std::this_thread::get_id(), ran = true; }); });
   worker.join();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, test::kWatchdogMs));
   EXPECT_EQ(ranOn, ui);
 }
 
@@ -148,7 +150,7 @@ TEST_F(QtUiTest, ADevicesWaitPaintsAndHoldsKeysClosesTimersAndPostedWorkTillTheL
   TickForm f(rt);
   f.Show();
   QWidget* w = QtBackend::WindowOf(f);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w, test::kWatchdogMs));
   // What the window shows is its client's: the client is what waits to be painted.
   auto* main = qobject_cast<QMainWindow*>(w);
   ASSERT_NE(main, nullptr);
@@ -183,7 +185,7 @@ TEST_F(QtUiTest, ADevicesWaitPaintsAndHoldsKeysClosesTimersAndPostedWorkTillTheL
   EXPECT_FALSE(closeAsked);
   EXPECT_EQ(rt.WaitPasses(), 3u);
 
-  EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() >= 4; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return order.size() >= 4; }, test::kWatchdogMs));
   w->removeEventFilter(&seen);
   client->removeEventFilter(&seen);
   ASSERT_GE(order.size(), 4u);
@@ -198,6 +200,9 @@ TEST_F(QtUiTest, SleepBlocksWithoutRunningTimers) {
   sleeper.Show();
   other.Show();
   int duringSleep = -1;
+  int64_t pauseEnd = 0;
+  std::vector<int64_t> otherAt;  // when the other form's timer ticked
+  other.onTick = [&] { otherAt.push_back(rt.NowMs()); };
   sleeper.onTick = [&] {
     if (duringSleep >= 0) return;
     const int before = other.ticks;
@@ -214,13 +219,17 @@ TEST_F(QtUiTest, SleepBlocksWithoutRunningTimers) {
     rt.SleepUs(1500);
     EXPECT_GE(rt.NowUs() - startUs, 1500);
     duringSleep = other.ticks - before;
+    pauseEnd = rt.NowMs();
   };
-  EXPECT_TRUE(QTest::qWaitFor([&] { return duringSleep >= 0; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return duringSleep >= 0; }, test::kWatchdogMs));
   EXPECT_EQ(duringSleep, 0);
-  // Overdue after the pause, the other timer fires once, not once per missed interval.
-  const int after = other.ticks;
-  QTest::qWait(5);
-  EXPECT_LE(other.ticks, after + 1);
+  // Overdue after the pause, the other timer fires once, not once per missed interval: in the
+  // interval after the pause it ticks at most twice (the overdue tick, then the next on its phase).
+  // Counted on the clock, up to a tick past that interval, so that a loaded machine's slow turns of
+  // the loop cannot pass for a burst.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !otherAt.empty() && otherAt.back() >= pauseEnd + 20; }, test::kWatchdogMs));
+  EXPECT_LE(std::count_if(otherAt.begin(), otherAt.end(), [&](int64_t at) { return at >= pauseEnd && at < pauseEnd + 20; }),
+            2);
 }
 
 TEST_F(QtUiTest, TimersKeepFiringInsideAMessageBox) {
@@ -273,8 +282,8 @@ TEST_F(QtUiTest, OtherTimersKeepFiringWhileATimersHandlerShowsAMessageBox) {
     raiserDuring = raiser.ticks;
     box->button(QMessageBox::Ok)->click();
     return true;
-  }, 5000);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return raiser.ticks >= 2 || WatchdogFired(); }, 10000));
+  }, test::kWatchdogMs);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return raiser.ticks >= 2 || WatchdogFired(); }, test::kWatchdogMs));
   EXPECT_FALSE(WatchdogFired());
   EXPECT_GE(otherAtOpen, 0);
   EXPECT_EQ(raiserDuring, 1);
@@ -312,7 +321,7 @@ TEST_F(QtUiTest, ModalShowReturnsOnUnloadWhileOtherTimersRun) {
   int mainAtOpen = -1;
   dialog.OnLoad = [&] { mainAtOpen = main.ticks; };
   QObject watchdog;  // the limit dies with the test
-  QTimer::singleShot(20000, &watchdog, [this] { rt.End(); });
+  QTimer::singleShot(test::kWatchdogMs, &watchdog, [this] { rt.End(); });
   dialog.Show(ShowMode::Modal);
   EXPECT_FALSE(rt.Ended());
   EXPECT_FALSE(dialog.Loaded());
@@ -435,7 +444,7 @@ TEST_F(QtUiTest, AFailingHandlerIsToldOnceInABoxThatBlocksNothing) {
     backend.HandlerFailed({"Timer", "FrmTick.Timer1", "Overflow"});
     boxesDuringHandler.push_back(ErrorBoxes().size());
   };
-  ASSERT_TRUE(QTest::qWaitFor([&] { return f.ticks >= 5; }, 10000)) << "the box must not stop the timers";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return f.ticks >= 5; }, test::kWatchdogMs)) << "the box must not stop the timers";
   EXPECT_EQ(boxesDuringHandler.front(), 0u) << "shown after the handler, not inside it";
   std::vector<QMessageBox*> boxes = ErrorBoxes();
   ASSERT_EQ(boxes.size(), 1u);
@@ -471,9 +480,7 @@ TEST_F(QtUiTest, TheFileDialogReturnsTheChosenPathOrCancel) {
     if (auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
       for (int i = 0; i < types->count(); ++i) filters << types->itemText(i);
     }
-    dlg->selectFile("sonvela_test_preset.860");
-    static_cast<QDialog*>(dlg)->accept();
-    return true;
+    return test::TypeNameAndAccept(*dlg, QStringLiteral("sonvela_test_preset.860"));
   });
   EXPECT_TRUE(f.dialog.ShowSave());
   EXPECT_FALSE(WatchdogFired());
@@ -614,7 +621,7 @@ TEST_F(QtUiTest, ModalWindowsOneAfterAnotherGiveTheActivationBack) {
   ShowAndWait(main);
   ASSERT_TRUE(main.button.SetFocus());
   QWidget* at = QtBackend::WidgetOf(main.button);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, test::kWatchdogMs));
   QAccessibleInterface* button = QAccessible::queryAccessibleInterface(at);
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->state().focused);
@@ -636,8 +643,7 @@ TEST_F(QtUiTest, ModalWindowsOneAfterAnotherGiveTheActivationBack) {
   Repeatedly([&] {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* dlg = qobject_cast<QFileDialog*>(modal)) {
-      dlg->selectFile("walk.pj8");
-      static_cast<QDialog*>(dlg)->accept();
+      test::TypeNameAndAccept(*dlg, QStringLiteral("walk.pj8"));
       return false;
     }
     auto* box = qobject_cast<QMessageBox*>(modal);
@@ -649,9 +655,86 @@ TEST_F(QtUiTest, ModalWindowsOneAfterAnotherGiveTheActivationBack) {
   if (main.files.ShowOpen()) store.Show(ShowMode::Modal);
   EXPECT_FALSE(WatchdogFired());
   EXPECT_FALSE(store.Loaded());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return at->isActiveWindow(); }, test::kWatchdogMs));
   EXPECT_TRUE(button->state().focused);
 }
+
+// The program ended from the toolkit's own timer while a handler waits in a nested loop, as a
+// test's watchdog ends it: the loop closes and End returns to the timer; the handler that opened the
+// loop goes no further. A throw from there crossed the toolkit's frames and left its dialog pointing
+// at a loop long gone, which crashed once the dialog was hidden or deleted.
+enum class NestedKind { MessageBox, ModalForm, FileDialog, PopupMenu };
+
+class LoopForm : public TickForm {
+ public:
+  explicit LoopForm(Runtime& rt) : TickForm(rt, "FrmLoop") {}
+  CommonDialog files{*this, "CommonDialog1"};
+};
+
+class EndedFromOutside : public QtUiTest, public ::testing::WithParamInterface<NestedKind> {};
+
+TEST_P(EndedFromOutside, ClosesTheLoopAndReturnsToTheToolkit) {
+  LoopForm f(rt);
+  TickForm modal(rt, "FrmModal", FormKind::Dialog);
+  modal.timer.SetEnabled(false);
+  bool shown = false, opened = false, wentOn = false;
+  f.onTick = [&] {
+    if (!shown) return;  // a tick while the window is being exposed
+    f.timer.SetEnabled(false);
+    opened = true;
+    switch (GetParam()) {
+      case NestedKind::MessageBox: rt.MsgBox("Device's memory updated", MsgButtons::OK); break;
+      case NestedKind::ModalForm: modal.Show(ShowMode::Modal); break;
+      case NestedKind::FileDialog: f.files.ShowOpen(); break;
+      case NestedKind::PopupMenu: f.PopupMenu(f.popup); break;
+    }
+    wentOn = true;
+  };
+  bool ended = false, threw = false;
+  QTimer outside;
+  outside.setInterval(10);
+  QObject::connect(&outside, &QTimer::timeout, [&] {
+    const bool open = QApplication::activePopupWidget() != nullptr ||
+                      (QApplication::activeModalWidget() != nullptr && QApplication::activeModalWidget()->isVisible());
+    if (!open) return;
+    outside.stop();
+    try {
+      rt.End();
+    } catch (...) {
+      threw = true;  // caught here: let through, it would unwind the toolkit's loop
+    }
+    ended = true;
+  });
+  ShowAndWait(f);
+  shown = true;
+  outside.start();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, test::kWatchdogMs));
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(threw);
+  EXPECT_TRUE(rt.Ended());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, test::kWatchdogMs));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_FALSE(wentOn);
+  // What the nested loop showed is hidden and deleted without touching the loop it ran.
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << S(w->objectName());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (qobject_cast<QDialog*>(w) != nullptr) w->hide();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, EndedFromOutside,
+                         ::testing::Values(NestedKind::MessageBox, NestedKind::ModalForm, NestedKind::FileDialog,
+                                           NestedKind::PopupMenu),
+                         [](const ::testing::TestParamInfo<NestedKind>& info) {
+                           switch (info.param) {
+                             case NestedKind::MessageBox: return "MessageBox";
+                             case NestedKind::ModalForm: return "ModalForm";
+                             case NestedKind::FileDialog: return "FileDialog";
+                             case NestedKind::PopupMenu: return "PopupMenu";
+                           }
+                           return "";
+                         });
 
 }  // namespace
 }  // namespace sonvela::ui::testing

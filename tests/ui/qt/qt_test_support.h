@@ -12,6 +12,7 @@
 
 #include "ui/qt/qt_backend.h"
 #include "ui/ui.h"
+#include "watchdog.h"
 
 namespace sonvela::ui::testing {
 
@@ -31,22 +32,29 @@ class QtUiTest : public ::testing::Test {
     f.Show();
     QWidget* w = QtBackend::WindowOf(f);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->window(), test::kWatchdogMs));
   }
 
   // Runs `step` every few milliseconds inside whatever event loop is running until it returns
-  // true. A watchdog ends the program after `limitMs` so that a failing test cannot hang.
-  void Repeatedly(std::function<bool()> step, int limitMs = 20000) {
+  // true. A watchdog ends the program when the step has not got there after `limitMs`, so that a
+  // failing test cannot hang; it is a bound, never a deadline: a loaded machine stays well inside.
+  void Repeatedly(std::function<bool()> step, int limitMs = test::kWatchdogMs) {
     auto* t = new QTimer(&owner_);
+    auto* limit = new QTimer(&owner_);
     t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, t, [t, step] {
-      if (step()) t->stop();
+    limit->setSingleShot(true);
+    QObject::connect(t, &QTimer::timeout, t, [t, limit, step] {
+      if (!step()) return;
+      t->stop();
+      limit->stop();
     });
-    t->start();
-    QTimer::singleShot(limitMs, &owner_, [this] {
+    QObject::connect(limit, &QTimer::timeout, limit, [this, t] {
+      t->stop();
       watchdogFired_ = true;
       rt.End();
     });
+    t->start();
+    limit->start(limitMs);
   }
   bool WatchdogFired() const { return watchdogFired_; }
 

@@ -338,7 +338,7 @@ TEST_F(QtUiTest, TheMainWindowFillsTheScreenAndAWideChildIsReachedByScrolling) {
     ASSERT_GT(sub->width(), area->viewport()->width()) << widthPx;
     QScrollBar* bar = area->horizontalScrollBar();
     // The workspace sets its scroll bars up from its event queue.
-    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); })) << widthPx;
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, test::kWatchdogMs)) << widthPx;
     // A person clicks the bar's right arrow area until it goes no further.
     for (int i = 0; i < 200 && bar->value() < bar->maximum(); ++i) {
       QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
@@ -1176,8 +1176,7 @@ TEST_F(QtUiTest, ALabelOutOfSightIsPaintedWhenItComesIntoSight) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(log.regions.empty());
     c.bring(f);
-    for (int i = 0; i < 50 && log.regions.empty(); ++i) QTest::qWait(10);
-    ASSERT_FALSE(log.regions.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.regions.empty(); }, test::kWatchdogMs));
     EXPECT_EQ(log.regions.back().boundingRect(), w->rect());
     f.Unload();
   }
