@@ -83,6 +83,8 @@ private:
     std::unique_ptr<FrmSearchNet> deviceList_;
     std::unique_ptr<ConnectWindows> connection_;
     std::unique_ptr<EditorsAhead> editorsAhead_;  // the listed devices' editors, built in idle time
+    // Expires with the App: work it posted finds it gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Creates the program in `rt` and starts it. The App must outlive the event loop.
