@@ -71,6 +71,10 @@ public:
     void CloseEditorOfOtherModel(SlotId slot) override;
 
 private:
+    // CloseEditorOfOtherModel; `atOnce` false where the window closed may be in its own handler
+    // (after each event): it is destroyed once the event is over.
+    void DropOtherModel(SlotId slot, bool atOnce);
+
     ui::Runtime& rt_;
     std::unique_ptr<Shared> shared_;
     std::unique_ptr<ProgramDialogs> programDialogs_;  // registered as shared_->Dialogs for its life
