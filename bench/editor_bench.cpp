@@ -216,25 +216,16 @@ int RunOpen(const Family& family, uint16_t port) {
   return 0;
 }
 
-double ResidentMb() {
-  long pages = 0, resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-  }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // --memory <family> <port>: the resident growth per editor while kMemoryEditors of them are open,
 // from the main window alone.
 int RunMemory(const Family& family, uint16_t port) {
   Program p;
-  const double before = ResidentMb();
+  const double before = bench::ResidentMb();
   for (const SlotId slot : std::span(kAllSlots).first(kMemoryEditors)) {
     if (!p.Connect(slot, family, port)) return 2;
     if (p.Open(slot) == nullptr) return 3;
   }
-  std::printf("%.3f\n", (ResidentMb() - before) / kMemoryEditors);
+  std::printf("%.3f\n", (bench::ResidentMb() - before) / kMemoryEditors);
   return 0;
 }
 

@@ -3,6 +3,8 @@
 // in fresh processes; the pairs of the program's side and its floor's are in pairs.h.
 #pragma once
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -102,6 +104,16 @@ inline double RunQueueWaitMs() {
   const bool read = std::fscanf(f, "%llu %llu", &onCpu, &waiting) == 2;
   std::fclose(f);
   return read ? static_cast<double>(waiting) / 1e6 : 0;
+}
+
+// The resident size of this process in MB (0 where the system does not tell it).
+inline double ResidentMb() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Before the QApplication: the offscreen platform unless another was asked for, without its

@@ -385,9 +385,11 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         // is read again as that type, once; the editor of the other family left open for it closes.
         EarlyEditor early(s, slot);
         for (int round = 0;; ++round) {
-            if (readAgain && s.Windows != nullptr) {
+            // What is left of the family the device is not of goes before a window of its own is
+            // built: the editor left open for it closes, and none stays kept beside the new one.
+            if (s.Windows != nullptr) {
                 s.Windows->CloseEditorOfOtherModel(slot);
-                readAgain = device.LinkState.EditorOpen;
+                readAgain = readAgain && device.LinkState.EditorOpen;
             }
             const int16_t readAs = device.DevType;
             if (!device.DevDataValid) {

@@ -27,7 +27,8 @@ struct WindowHooks {
     virtual void ShowEditorOffline(SlotId /*slot*/, bool /*offline*/) {}
     // Closes the slot's editor window when it is of the family its device is not of (the device came
     // back as another model, so the window cannot show it), without the closing question, and tells
-    // the user why. Nothing otherwise, or without windows.
+    // the user why; every window of that family kept for the slot (closed, or built ahead) is
+    // destroyed. Not from inside that window's own handlers. Nothing otherwise, or without windows.
     virtual void CloseEditorOfOtherModel(SlotId /*slot*/) {}
     // The About box of `slot` (the editor's that opens it), modal; returns once it has closed.
     // Nothing without windows.

@@ -84,7 +84,7 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
         // An editor that cannot show its device takes no further edit: what it was given is gone
         // with it. Only once the outermost work is over, so no window closes under a routine.
         if (shared_->DeviceWorkDepth == 1) {
-            for (const SlotId slot : kAllSlots) CloseEditorOfOtherModel(slot);
+            for (const SlotId slot : kAllSlots) DropOtherModel(slot, false);
         }
     });
     // While a device is slow to answer, the windows still paint; nothing else runs until it has.
@@ -135,19 +135,40 @@ void App::ShowEditorOffline(SlotId slot, bool offline) {
     }
 }
 
-void App::CloseEditorOfOtherModel(SlotId slot) {
+void App::CloseEditorOfOtherModel(SlotId slot) { DropOtherModel(slot, true); }
+
+void App::DropOtherModel(SlotId slot, bool atOnce) {
     const Shared& s = *shared_;
     const FamilyLayout& ofDevice = TypeOf(s, slot).Family;
-    EditorForm* other = nullptr;
+    bool closed = false;
     for (const FamilyLayout* family : kFamilyLayouts) {
-        EditorForm* f = family != &ofDevice ? FoundEditorOf(s, *family, slot) : nullptr;
-        if (f != nullptr && f->Loaded()) other = f;
+        FamilyEditors* editors = family != &ofDevice ? EditorsOf(s, *family) : nullptr;
+        EditorForm* f = editors != nullptr ? editors->FoundEditor(slot) : nullptr;
+        if (f == nullptr) continue;
+        // Nothing of a family the device has left stays kept for the slot: the window goes (built
+        // ahead again after each close, it would hold a whole editor per swapped device) and is
+        // made afresh should the device come back as it was.
+        const bool wasLoaded = f->Loaded();
+        if (wasLoaded) {
+            // Shown off-line, it closes as an off-line editor does: without asking.
+            f->ShowOffline(true);
+            f->KeepBuilt(false);
+            f->Unload();
+            closed = closed || !f->Loaded();
+        }
+        // One not loaded runs no handler of its own; one closed at the end of an event may have
+        // been in its own handler, so it goes once the event is over.
+        if (atOnce || !wasLoaded) {
+            editors->DiscardEditor(slot);
+            continue;
+        }
+        std::weak_ptr<bool> alive = alive_;
+        rt_.Post([this, alive, family, slot] {
+            if (alive.expired() || family == &TypeOf(*shared_, slot).Family) return;
+            if (FamilyEditors* e = EditorsOf(*shared_, *family)) e->DiscardEditor(slot);
+        });
     }
-    if (other == nullptr) return;
-    // Shown off-line, it closes as an off-line editor does: without asking.
-    other->ShowOffline(true);
-    other->Unload();
-    rt_.MsgBox(kOtherModelText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOtherModelTitle);
+    if (closed) rt_.MsgBox(kOtherModelText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOtherModelTitle);
 }
 
 std::unique_ptr<App> StartProgram(ui::Runtime& rt) {

@@ -71,6 +71,10 @@ public:
     void CloseEditorOfOtherModel(SlotId slot) override;
 
 private:
+    // CloseEditorOfOtherModel; `atOnce` false where the window closed may be in its own handler
+    // (after each event): it is destroyed once the event is over.
+    void DropOtherModel(SlotId slot, bool atOnce);
+
     ui::Runtime& rt_;
     std::unique_ptr<Shared> shared_;
     std::unique_ptr<ProgramDialogs> programDialogs_;  // registered as shared_->Dialogs for its life
@@ -83,6 +87,8 @@ private:
     std::unique_ptr<FrmSearchNet> deviceList_;
     std::unique_ptr<ConnectWindows> connection_;
     std::unique_ptr<EditorsAhead> editorsAhead_;  // the listed devices' editors, built in idle time
+    // Expires with the App: work it posted finds it gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Creates the program in `rt` and starts it. The App must outlive the event loop.

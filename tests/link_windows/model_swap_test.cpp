@@ -2,8 +2,9 @@
 // standard model for an 860R, or the other way round) answers at its address; the user
 // double-clicks its row and answers Yes. No window of the old family takes edits over the new
 // device: the old editor closes, with a message saying why, and the editor of the new family opens
-// with what the device holds, read as the type the hellos name. Headless backend, simulated devices
-// over loopback TCP.
+// with what the device holds, read as the type the hellos name. Nothing of the old family stays
+// kept for the slot: its window, open, closed or built ahead, is gone from its registry. Headless
+// backend, simulated devices over loopback TCP.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -141,7 +142,15 @@ protected:
         EXPECT_TRUE(rt->HandlerErrors().empty());
     }
 
-    EditorForm* old_ = nullptr;
+    // The slot's window of the family of device type `type` that its registry holds, if any (a
+    // window built ahead counts: it is kept).
+    EditorForm* KeptWindow(int type, int16_t slot) {
+        const SlotId at = *SlotId::Of(slot);
+        if (type == 3) return app->Editors860().Find(at);
+        return app->Editors().Find(at);
+    }
+
+    EditorForm* old_ = nullptr;  // valid until the swap is found
     size_t boxesBefore_ = 0;
 };
 
@@ -159,7 +168,7 @@ TEST_F(ModelSwap, TheOldEditorClosesWithAMessageAndTheNewFamilysEditorShowsTheDe
         const auto& told = hb.MessageBoxes().back();
         EXPECT_EQ(told.title, "Edit window");
         EXPECT_EQ(told.icon, ui::MsgIcon::Exclamation);
-        EXPECT_FALSE(old_->Loaded());
+        EXPECT_EQ(KeptWindow(w.before, kBehind), nullptr) << "the old family's window is kept";
         EXPECT_TRUE(Editor(kFront).Loaded());
         ExpectNewEditorLive(w);
         sims.clear();
@@ -178,8 +187,51 @@ TEST_F(ModelSwap, WithTheOldEditorClosedTheNewFamilysEditorOpensWithTheDevicesVa
         ReconnectBehind();
 
         EXPECT_EQ(BoxesSince(), (std::vector<std::string>{"Do you want to connect this device, are you sure ? "}));
-        EXPECT_FALSE(old_->Loaded());
+        // Closed, it was built ahead again for its next opening; the device is not of its family now.
+        EXPECT_EQ(KeptWindow(w.before, kBehind), nullptr) << "the old family's window is kept";
         ExpectNewEditorLive(w);
+        sims.clear();
+    }
+}
+
+// A window the device list built ahead for a listed device, never opened, goes too once the device
+// is found to be of the other family; and after the device has come back as it was, the window of
+// the family it had in between goes in turn. Each time the slot keeps the one window of its device.
+TEST_F(ModelSwap, AWindowBuiltAheadForTheOldFamilyGoesAndEachReturnLeavesOneWindow) {
+    for (const Swap& w : kSwaps) {
+        SCOPED_TRACE(w.name);
+        app.reset();
+        rt.reset();
+        hb.ClearErrors();
+        StartFound({w.before, w.before});
+        ShowList();
+        hb.Advance(100);  // idle time: the listed devices' windows are built ahead
+        ASSERT_NE(KeptWindow(w.before, kBehind), nullptr);
+        ASSERT_FALSE(KeptWindow(w.before, kBehind)->Loaded());
+
+        SwapBehindFor(w.after);
+        DoubleClick(kBehind);
+        ASSERT_EQ(S().Slots[kBehind].DevType, w.after);
+        ASSERT_TRUE(Editor(kBehind).Loaded());
+        EXPECT_EQ(KeptWindow(w.before, kBehind), nullptr) << "the old family's window is kept";
+
+        // Back as it was: closed (off-line, no question), found again and opened.
+        sims[kBehind]->SetFailure(Failure::Silent);
+        {
+            const devsim::SilentClock clock(sims);
+            for (int tick = 0; tick < 8 && !S().Slots[kBehind].DevOffline; ++tick) hb.Advance(1000);
+        }
+        ASSERT_TRUE(S().Slots[kBehind].DevOffline);
+        if (Editor(kBehind).Loaded()) rt->UserCloseForm(Editor(kBehind));
+        SwapBehindFor(w.before);
+        ReconnectBehind();
+        hb.Advance(100);
+        ASSERT_EQ(S().Slots[kBehind].DevType, w.before);
+        ASSERT_TRUE(Editor(kBehind).Loaded());
+        EXPECT_EQ(KeptWindow(w.after, kBehind), nullptr) << "the window of the family in between is kept";
+        // The other slot's window is its own business.
+        EXPECT_NE(KeptWindow(w.before, kFront), nullptr);
+        EXPECT_TRUE(rt->HandlerErrors().empty());
         sims.clear();
     }
 }
@@ -214,9 +266,10 @@ TEST_F(ModelSwap, AnEditOnAWindowOfTheOtherFamilyIsRefusedAndTheWindowCloses) {
     ASSERT_EQ(hb.MessageBoxes().size(), boxes + 1);  // no "Are you sure ?"
     EXPECT_EQ(hb.MessageBoxes().back().text, kOtherModelText);
     EXPECT_EQ(hb.MessageBoxes().back().title, "Edit window");
-    // Nothing more reaches the device from it.
+    // Nothing more reaches the device from it, and once the event is over the window is gone.
     hb.Advance(3000);
     EXPECT_TRUE(sims[0]->Requests().empty());
+    EXPECT_EQ(KeptWindow(3, 0), nullptr);
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 

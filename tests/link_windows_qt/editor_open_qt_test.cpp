@@ -94,7 +94,7 @@ TEST_P(EditorOpenOnQt, NoWindowShowsForADeviceThatClosesAtTheSecondHelloUntilRec
 // closes the editor, or by link supervision, which leaves it open off-line); a device of the other
 // family then answers at its address. The user's double-click on the row and Yes open the editor of
 // the new family, showing what that device holds (channel 0 at +5 dB, byte 130); no window of the old
-// family is left, and one left open goes with the reason told.
+// family is left (none kept for the slot), and one left open goes with the reason told.
 TEST_P(EditorOpenOnQt, ADeviceBackAsTheOtherFamilyOpensTheEditorOfThatFamily) {
     DoubleClickRow0();
     ExpectPaintedEditor();
@@ -117,7 +117,11 @@ TEST_P(EditorOpenOnQt, ADeviceBackAsTheOtherFamilyOpensTheEditorOfThatFamily) {
     ASSERT_NE(now, nullptr);
     EXPECT_TRUE(now->Loaded());
     EXPECT_TRUE(now->Visible());
-    EXPECT_FALSE(old->Loaded());
+    // Nothing of the old family is kept for the slot: its window is gone from the registry.
+    const SlotId slot = *SlotId::Of(0);
+    EXPECT_EQ(GetParam() == 3 ? static_cast<ui::Form*>(app->Editors860().Find(slot))
+                              : static_cast<ui::Form*>(app->Editors().Find(slot)),
+              nullptr);
     EXPECT_EQ(now->Ctl().GainText[0].Text(), "5");
     EXPECT_TRUE(now->Ctl().GainText[0].EffectivelyEnabled());
     std::vector<std::string> told = {"Communication problem", "Connect device"};

@@ -16,39 +16,6 @@ namespace sonvela::ui {
 
 // ---- Command button ------------------------------------------------------------------------------
 
-namespace {
-
-// The palette a button of these colours is drawn with, sharing its colours with every button and
-// every paint of them: the style keeps the bevels it drew by the palette's identity, and a palette
-// changed at each paint drew every bevel anew. Its colour group is the button's own (a disabled
-// button's is Disabled).
-QPalette ButtonPalette(const QPalette& base, uint32_t back, uint32_t fore) {
-  struct Kept {
-    QPalette base;
-    uint32_t back, fore;
-    QPalette palette;
-  };
-  static std::vector<Kept> kept;
-  const auto inGroup = [&base](QPalette palette) {
-    palette.setCurrentColorGroup(base.currentColorGroup());
-    return palette;
-  };
-  for (const Kept& k : kept) {
-    if (k.back == back && k.fore == fore && k.base == base) return inGroup(k.palette);
-  }
-  // Enough for every look the windows show at once; beyond it the cache starts over.
-  constexpr size_t kPalettesKept = 32;
-  if (kept.size() >= kPalettesKept) kept.clear();
-  QPalette palette = base;
-  palette.setColor(QPalette::Button, ToQColor(back));
-  palette.setColor(QPalette::ButtonText, ToQColor(fore));
-  palette.setColor(QPalette::Disabled, QPalette::ButtonText, Faded(ToQColor(fore), ToQColor(back)));
-  kept.push_back({base, back, fore, palette});
-  return inGroup(palette);
-}
-
-}  // namespace
-
 void ButtonWidget::Paint(QPainter& p) {
   auto& b = static_cast<CommandButton&>(Ctl());
   QStyleOptionButton opt;
@@ -56,7 +23,7 @@ void ButtonWidget::Paint(QPainter& p) {
   opt.state &= ~QStyle::State_HasFocus;  // the focus rectangle is drawn for every kind alike
   opt.features = b.Default() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
   opt.state |= pressed_ && underMouse() ? QStyle::State_Sunken : QStyle::State_Raised;
-  opt.palette = ButtonPalette(opt.palette, b.BackColor(), b.ForeColor());
+  opt.palette = StyledPalette(opt.palette, StyledRoles::Button, b.BackColor(), b.ForeColor());
   if (b.Picture().Empty()) {
     opt.text = Q(b.Caption());
     style()->drawControl(QStyle::CE_PushButton, &opt, &p, this);

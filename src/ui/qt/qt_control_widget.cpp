@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -117,6 +118,38 @@ QColor Faded(const QColor& text, const QColor& behind) {
   const double a = kDisabledTextOpacity;
   auto mix = [a](int t, int b) { return static_cast<int>(std::lround(t * a + b * (1 - a))); };
   return QColor(mix(text.red(), behind.red()), mix(text.green(), behind.green()), mix(text.blue(), behind.blue()));
+}
+
+QPalette StyledPalette(const QPalette& base, StyledRoles roles, uint32_t back, uint32_t fore) {
+  struct Kept {
+    QPalette base;
+    StyledRoles roles;
+    uint32_t back, fore;
+    QPalette palette;
+  };
+  static std::vector<Kept> kept;
+  const auto inGroup = [&base](QPalette palette) {
+    palette.setCurrentColorGroup(base.currentColorGroup());
+    return palette;
+  };
+  for (const Kept& k : kept) {
+    if (k.roles == roles && k.back == back && k.fore == fore && k.base == base) return inGroup(k.palette);
+  }
+  // Enough for every look the windows show at once; beyond it the cache starts over.
+  constexpr size_t kPalettesKept = 32;
+  if (kept.size() >= kPalettesKept) kept.clear();
+  const QColor b = ToQColor(back), f = ToQColor(fore);
+  QPalette palette = base;
+  palette.setColor(QPalette::Button, b);
+  palette.setColor(QPalette::ButtonText, f);
+  palette.setColor(QPalette::Disabled, QPalette::ButtonText, Faded(f, b));
+  if (roles == StyledRoles::Field) {
+    palette.setColor(QPalette::Base, b);
+    palette.setColor(QPalette::Text, f);
+    palette.setColor(QPalette::Disabled, QPalette::Text, Faded(f, b));
+  }
+  kept.push_back({base, roles, back, fore, palette});
+  return inGroup(palette);
 }
 
 void ControlWidget::TextPen(QPainter& p, uint32_t colour) const {

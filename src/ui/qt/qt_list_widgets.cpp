@@ -28,13 +28,7 @@ void ComboWidget::Options(QStyleOptionComboBox& opt) const {
   opt.state &= ~QStyle::State_HasFocus;
   opt.editable = false;
   opt.currentText = Q(combo.Text());
-  const QColor back = ToQColor(combo.BackColor()), fore = ToQColor(combo.ForeColor());
-  opt.palette.setColor(QPalette::Base, back);
-  opt.palette.setColor(QPalette::Button, back);
-  opt.palette.setColor(QPalette::Text, fore);
-  opt.palette.setColor(QPalette::ButtonText, fore);
-  opt.palette.setColor(QPalette::Disabled, QPalette::Text, Faded(fore, back));
-  opt.palette.setColor(QPalette::Disabled, QPalette::ButtonText, Faded(fore, back));
+  opt.palette = StyledPalette(opt.palette, StyledRoles::Field, combo.BackColor(), combo.ForeColor());
 }
 
 std::vector<ControlWidget::TextRoom> ComboWidget::TextRooms() const {

@@ -46,6 +46,14 @@ int AlignFlags(int16_t alignment);  // 0 left, 1 right, 2 centre
 inline constexpr double kDisabledTextOpacity = 0.5;
 // The colour a text of colour `text` shows at kDisabledTextOpacity over a plain `behind`.
 QColor Faded(const QColor& text, const QColor& behind);
+// Which roles of a palette a control drawn by the style takes its colours in: a button's face and
+// caption, or also a field's ground and text (a combo box).
+enum class StyledRoles { Button, Field };
+// `base` (the widget's palette) with the control's colours in `roles`, shared with every control of
+// the same look and every paint of them: the style keeps what it drew (bevels, frames) by the
+// palette's identity, so a palette changed at each paint drew them anew and kept each copy. Its
+// colour group is base's.
+QPalette StyledPalette(const QPalette& base, StyledRoles roles, uint32_t back, uint32_t fore);
 
 class AccessibleItems;
 
