@@ -70,7 +70,7 @@ protected:
             QWidget* w = f != nullptr ? ui::QtBackend::WindowOf(*f) : nullptr;
             if (acted || w == nullptr || !w->isVisible()) return;
             acted = true;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWatchdogMs));
             act(*f);
             // Whatever the act left, the dialog goes.
             if (rt.TopModal() == f && f->Loaded()) rt.UserCloseForm(*f);
@@ -83,7 +83,7 @@ protected:
             if (ui::Form* f = rt.TopModal()) rt.UserCloseForm(*f);
         });
         poll.start(10);
-        watchdog.start(20000);
+        watchdog.start(test::kWatchdogMs);
         ToFront(slot);
         Click(ui::QtBackend::WidgetOf(editors[slot]->Array<ui::Image>("ImageBtn")[button]));
         EXPECT_TRUE(acted);
