@@ -360,7 +360,9 @@ TEST(FocusStops, NoStopIsReadByAnAbbreviation) {
         for (const Stop& s : stops) {
             const std::string padded = " " + s.name + " ";
             for (const char* a : abbreviations) {
-                EXPECT_EQ(padded.find(" " + std::string(a) + " "), std::string::npos)
+                std::string word = " ";
+                word.append(a).append(" ");
+                EXPECT_EQ(padded.find(word), std::string::npos)
                     << sight << ": " << s.control << " \"" << s.name << "\"";
             }
         }
