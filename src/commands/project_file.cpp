@@ -12,13 +12,6 @@
 #include "shell/state.h"
 
 namespace sonvela {
-namespace {
-
-// A status byte from here on marks an empty position, whose store sends that byte alone.
-constexpr uint8_t kFirstEmptyStatus = 64;
-
-}  // namespace
-
 ProjectFileRead ReadProjectFile(Shared& s, SlotId slot, const std::string& path) {
     const DeviceType& kind = TypeRow(s.Slot(slot).DevType);
     const auto programs = static_cast<size_t>(kind.LastProgram) + 1;
@@ -38,7 +31,7 @@ ProjectFileRead ReadProjectFile(Shared& s, SlotId slot, const std::string& path)
         std::copy(from.begin(), from.end(), to.begin());
         // A stored program goes to the device whole (an empty one only by its status byte): its
         // parameters held to their rows' ranges, as the editor would show them.
-        if (to[static_cast<size_t>(kind.Programs.numberAt)] < kFirstEmptyStatus) HoldWorkingMemory(s, slot, to);
+        if (to[static_cast<size_t>(kind.Programs.numberAt)] < kFirstEmptyProgramStatus) HoldWorkingMemory(s, slot, to);
     }
     return ProjectFileRead::Ok;
 }

@@ -166,7 +166,7 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
         LabelWait.SetCaption("Reading program " + Format2Digits(static_cast<int16_t>(p + 1)));
         LabelWait.Refresh();
         const std::span<uint8_t> rec = Record(s, slot_, p);
-        if (s.Slot(slot_).DevData.ProgState[static_cast<std::size_t>(p)] < 64) {
+        if (s.Slot(slot_).DevData.ProgState[static_cast<std::size_t>(p)] < kFirstEmptyProgramStatus) {
             ProjectProgress.SetValue(0);
             ProjectProgress.SetMax(20);
             // Blocks of the layout's size while one fits whole, then one of 32: five of 64 and one
@@ -210,7 +210,7 @@ bool FrmUserSavePrj::StoreProgramsToDevice() {
         const int32_t base = lay.base + lay.size * p;
         ProjectProgress.SetValue(0);
         ProjectProgress.SetVisible(true);
-        if (status >= 64) {
+        if (status >= kFirstEmptyProgramStatus) {
             ProjectProgress.SetMax(1);
             if (SendCommandOfflineNow(s, slot_, req::WriteMemByte(base + lay.size - 1, kEmptyStatus)).Failed()) return false;
             // A position's state and name change once the device holds its status byte.

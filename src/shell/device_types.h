@@ -162,6 +162,10 @@ struct MeterReplyLayout {
     int16_t routedOverloadFrom;  // outputs from here on also turn red on a routed input's overload
 };
 
+// A program's status byte (its number byte) from this value on marks an empty position, which a
+// store sends as that byte alone.
+inline constexpr uint8_t kFirstEmptyProgramStatus = 64;
+
 // Where a family keeps its stored programs in device memory.
 struct ProgramLayout {
     int32_t base;    // program p at base + size * p in device memory
