@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "list_editor_qt_fixture.h"
+#include "../ui/qt/while_modal.h"
 #include "test_frames.h"
 #include "link/commands.h"
 #include "programs/frm_read.h"
@@ -63,30 +64,13 @@ protected:
     // A click on the editor's toolbar picture `button`; once the dialog it opens is shown, `act`
     // runs in it (it must close the dialog). Message boxes are answered by the backend (Yes, OK).
     void WithDialog(int slot, int16_t button, const std::function<void(ui::Form&)>& act) {
-        bool acted = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            ui::Form* f = rt.TopModal();
-            QWidget* w = f != nullptr ? ui::QtBackend::WindowOf(*f) : nullptr;
-            if (acted || w == nullptr || !w->isVisible()) return;
-            acted = true;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWatchdogMs));
-            act(*f);
-            // Whatever the act left, the dialog goes.
-            if (rt.TopModal() == f && f->Loaded()) rt.UserCloseForm(*f);
+        test::WhileModal(rt, [&] {
+            ToFront(slot);
+            Click(ui::QtBackend::WidgetOf(editors[slot]->Array<ui::Image>("ImageBtn")[button]));
+        }, [&](ui::Form& f) {
+            act(f);
+            return false;  // whatever the act left, the dialog goes
         });
-        // A dialog that never shows cannot hold the test.
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            ADD_FAILURE() << "the dialog did not close";
-            if (ui::Form* f = rt.TopModal()) rt.UserCloseForm(*f);
-        });
-        poll.start(10);
-        watchdog.start(test::kWatchdogMs);
-        ToFront(slot);
-        Click(ui::QtBackend::WidgetOf(editors[slot]->Array<ui::Image>("ImageBtn")[button]));
-        EXPECT_TRUE(acted);
         EXPECT_EQ(rt.TopModal(), nullptr);
     }
 

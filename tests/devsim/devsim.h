@@ -185,6 +185,10 @@ public:
     // whose length it does not know.
     void FallSilentAfter(std::optional<std::size_t> requests, Failure how = Failure::Silent,
                          std::optional<uint8_t> counted = std::nullopt);
+    // Requests are served as usual until the first one of command `code`; it and every later one
+    // are recorded and treated as `how`. Lets a test lose the device at the frame it means while
+    // the program's own polls go on before it. Cleared by FallSilentAfter.
+    void FailFrom(uint8_t code, Failure how);
     // True while a request now would be recorded and never answered (Silent, set or fallen into).
     bool Silenced() const;
     // When the latest request was recorded (the clock's epoch before the first).
@@ -244,6 +248,7 @@ private:
     std::optional<std::size_t> answersLeft_;
     Failure silentHow_ = Failure::Silent;
     std::optional<uint8_t> countedCode_;
+    std::optional<uint8_t> failFromCode_;
     std::function<void(const std::vector<uint8_t>&)> observer_;
     std::function<std::chrono::steady_clock::time_point()> clock_;
     std::chrono::steady_clock::time_point releasedUpTo_{};  // on clock_: replies due by then may leave

@@ -278,6 +278,16 @@ void Simulator::FallSilentAfter(std::optional<std::size_t> requests, Failure how
     answersLeft_ = requests;
     silentHow_ = how;
     countedCode_ = counted;
+    failFromCode_.reset();
+    SyncWithThread(lock);
+}
+
+void Simulator::FailFrom(uint8_t code, Failure how) {
+    std::unique_lock<std::mutex> lock(mu_);
+    answersLeft_.reset();
+    silentHow_ = how;
+    countedCode_.reset();
+    failFromCode_ = code;
     SyncWithThread(lock);
 }
 
@@ -341,6 +351,10 @@ void Simulator::ProcessFrameLocked(Target t, const std::vector<uint8_t>& frame) 
     cv_.notify_all();
     if (observer_) observer_(frame);
     Failure failure = failure_;
+    if (failFromCode_ && frame.size() > 3 && frame[3] == *failFromCode_) {
+        failFromCode_.reset();
+        answersLeft_ = 0;
+    }
     if (answersLeft_) {
         if (*answersLeft_ == 0)
             failure = silentHow_;

@@ -332,6 +332,27 @@ TEST(SimulatorFailures, FallsSilentAfterTheGivenNumberOfRequestsOfOneCode) {
     EXPECT_EQ(s.sim.Requests().size(), 6u);
 }
 
+// Failing from one code on: however many other requests come first, they are served; the first
+// request of that code fails, and so does every later one.
+TEST(SimulatorFailures, FailsFromTheFirstRequestOfOneCode) {
+    TcpSim s(0);
+    Peer p = s.Connect();
+    s.sim.FailFrom(0, Failure::DropConnection);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(p.Exchange(Ping(), 13).size(), 13u);
+    p.Send(Cmd(0, {}));
+    EXPECT_TRUE(p.WaitEof());
+    ASSERT_TRUE(s.sim.WaitForRequests(4, kTimeoutMs));
+    EXPECT_EQ(s.sim.Requests().back(), Cmd(0, {}));
+
+    // A later connection meets the same loss; FallSilentAfter(nullopt) ends it.
+    Peer again = s.Connect();
+    again.Send(Ping());
+    EXPECT_TRUE(again.WaitEof());
+    s.sim.FallSilentAfter(std::nullopt);
+    Peer back = s.Connect();
+    EXPECT_EQ(back.Exchange(Ping(), 13).size(), 13u);
+}
+
 TEST(SimulatorTcp, GarbageBeforeAFrameIsSkipped) {
     TcpSim s(0);
     Peer p = s.Connect();

@@ -118,7 +118,8 @@ protected:
         HandlersOnQt::SetUp();
         f->SetPageTab(4);
         app->State().OfflineOnError = false;
-        sim.SetFailure(devsim::Failure::DropConnection);
+        // The band's frame is the one lost; a meter poll before it is answered.
+        sim.FailFrom(5, devsim::Failure::DropConnection);
     }
     void ExpectTheBandAsBefore() {
         ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(5).size() == 1; }, test::kWatchdogMs));

@@ -135,7 +135,7 @@ TYPED_TEST(MarkersOnQt, ADragTheDeviceDidNotTakeShowsTheModelAgain) {
     const std::string hzText = this->f->TxtEqFreq[kRow].Text(), dbText = this->f->TxtEqGain[kRow].Text();
     const QRect box = this->ModelBox(kRow);
     this->sim.ClearRequests();
-    this->sim.SetFailure(devsim::Failure::DropConnection);
+    this->sim.FailFrom(this->kCmdSetEqBand, devsim::Failure::DropConnection);
     this->Drag(this->Shown(kRow).center(), QPoint(500, 60), QPoint(520, 70));
     ASSERT_TRUE(QTest::qWaitFor([&] { return this->Frames(this->kCmdSetEqBand).size() == 1; }, test::kWatchdogMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return this->f->TxtEqFreq[kRow].Text() == hzText; }, test::kWatchdogMs));

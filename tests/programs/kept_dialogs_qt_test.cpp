@@ -29,6 +29,7 @@
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
 #include "../ui/qt/watchdog.h"
+#include "../ui/qt/while_modal.h"
 
 namespace sonvela {
 namespace {
@@ -94,30 +95,14 @@ protected:
     // with its `answer` button by a click.
     void WhileOpen(const std::function<void()>& open, const std::function<bool(ui::Form&)>& act,
                    QMessageBox::StandardButton answer = QMessageBox::Yes) {
-        bool acted = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            ui::Form* f = rt.TopModal();
-            QWidget* w = f != nullptr ? ui::QtBackend::WindowOf(*f) : nullptr;
-            if (acted || w == nullptr || !w->isVisible()) return;
-            acted = true;
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w, test::kWatchdogMs));
-            if (!act(*f)) rt.UserCloseForm(*f);
-        });
         QTimer box;
         QObject::connect(&box, &QTimer::timeout, [&] {
             auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (b == nullptr || !b->isVisible() || b->button(answer) == nullptr) return;
             Click(b->button(answer));
         });
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [this] { rt.End(); });
-        poll.start(10);
         box.start(10);
-        watchdog.start(test::kWatchdogMs);
-        open();
-        EXPECT_TRUE(acted);
+        test::WhileModal(rt, open, act);
     }
 
     // The dialog as its editor's button opens it.
