@@ -1,5 +1,6 @@
 #include "ui/qt/qt_accessible.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_bus_states.h"
 #include "ui/qt/qt_internal.h"
 #include "ui/runtime.h"
 
@@ -150,8 +152,40 @@ bool ToolkitCopy(const QAccessibleEvent& e) {
   return w != nullptr;
 }
 
+// A drop-down's list takes the keyboard as a popup window, and the window system moves the activation
+// to it and back as the list opens and closes. The person never left the box's window: told, the
+// screen reader would read the window instead of the box and lose its place. So no window's
+// activation is told while a list is open (the box's window counts as told active), and a window's
+// activation is told only when it changes what it was last told.
+bool DropDownActivationNoise(QAccessibleEvent& e) {
+  if (e.type() != QAccessible::StateChanged) return false;
+  if (!static_cast<QAccessibleStateChangeEvent&>(e).changedStates().active) return false;
+  auto* w = qobject_cast<QWidget*>(e.object());
+  QAccessibleInterface* a = e.accessibleInterface();
+  if (w == nullptr || !w->isWindow() || a == nullptr) return false;
+  const bool active = a->state().active;
+  const auto* box = dynamic_cast<const ComboWidget*>(QApplication::focusWidget());
+  if (box != nullptr && box->Dropped()) {
+    if (box->window() == w) w->setProperty(kToldActiveProperty, true);
+    return true;
+  }
+  const QVariant told = w->property(kToldActiveProperty);
+  if (told.isValid() && told.toBool() == active) return true;
+  w->setProperty(kToldActiveProperty, active);
+  return false;
+}
+
+// The drop-down list's own items: the box tells the highlighted one as its own item.
+bool FromDropDownList(const QAccessibleEvent& e) {
+  for (const QObject* o = e.object(); o != nullptr; o = o->parent()) {
+    if (o->objectName() == QLatin1String(kDropDownListName)) return true;
+  }
+  return false;
+}
+
 void PassOn(QAccessibleEvent* e) {
   if (!g_telling && ToolkitCopy(*e)) return;
+  if (DropDownActivationNoise(*e) || FromDropDownList(*e)) return;
   // To the handler there was before, or the platform's bridge when there was none.
   const QAccessible::UpdateHandler self = QAccessible::installUpdateHandler(g_previousHandler);
   QAccessible::updateAccessibility(e);
@@ -525,6 +559,8 @@ void ComboWidget::AnnounceDropped() {
   changed.collapsed = true;
   QAccessibleStateChangeEvent e(this, changed);
   Send(e);
+  QAccessibleInterface* told = dropped_ && expandedItem_ >= 0 ? Item(expandedItem_, 0) : nullptr;
+  TellExpandedOnBus(told != nullptr ? told : QAccessible::queryAccessibleInterface(this), dropped_);
 }
 
 QAccessibleInterface* TextWidget::CreateAccessible() { return new TextAccessible(this); }
@@ -965,6 +1001,7 @@ QAccessible::State ItemAccessible::state() const {
   s.disabled = !c.EffectivelyEnabled() || !c.Owner().Enabled();
   s.selectable = s.focusable = w_->ItemPressable(row_, col_);
   s.selected = w_->ItemSelected(row_, col_);
+  s.expandable = s.expanded = w_->ItemExpanded(row_, col_);
   int row = 0, col = 0;
   s.focused = c.HasFocus() && InFront(w_) && w_->CurrentItem(row, col) && row == row_ && col == col_;
   s.invisible = OutOfSight(w_);

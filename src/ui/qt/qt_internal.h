@@ -37,6 +37,11 @@
 
 namespace sonvela::ui {
 
+// The object name of a drop-down's list window, and the property that keeps what a window was last
+// told to assistive technology of its activation.
+inline constexpr char kDropDownListName[] = "DropDownList";
+inline constexpr char kToldActiveProperty[] = "sonvelaToldActive";
+
 class Control;
 class Form;
 class Menu;

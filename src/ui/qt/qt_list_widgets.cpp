@@ -12,6 +12,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "ui/controls.h"
@@ -56,12 +57,18 @@ namespace {
 
 // The drop-down list of a combo box: a scrolling single-choice list under the box, a dozen rows at
 // most. A click on an item or Enter chooses; Esc or a press elsewhere closes it without a choice.
+// The box keeps the focus and its window stays the active one (the list takes the keys as the open
+// popup), so a screen reader stays on the box: it hears the box expand and each item highlighted as
+// the box's current item, not a window coming and going.
 class DropDownList : public QListWidget {
  public:
   static constexpr int kMaxRows = 12;
 
   explicit DropDownList(QWidget* owner) : QListWidget(owner) {
     setWindowFlags(Qt::Popup);
+    setObjectName(QLatin1String(kDropDownListName));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -71,6 +78,10 @@ class DropDownList : public QListWidget {
       Choose(row(item));
     });
   }
+
+  // Called with each row highlighted while the list shows; `moved` is false for the first, which is
+  // the box's own choice.
+  std::function<void(int row, bool moved)> OnHighlight;
 
   // Shows the list under `box` (above it when the screen has no room below) and returns the row
   // chosen, or -1.
@@ -97,8 +108,11 @@ class DropDownList : public QListWidget {
     QEventLoop loop;
     loop_ = &loop;
     LoopCloser closer(d, [this] { close(); });
+    QObject::connect(this, &QListWidget::currentRowChanged, this, [this](int r) {
+      if (isVisible() && OnHighlight) OnHighlight(r, true);
+    });
     show();
-    setFocus(Qt::PopupFocusReason);
+    if (OnHighlight) OnHighlight(currentRow(), false);
     if (isVisible()) loop.exec();
     loop_ = nullptr;
     return chosen_;
@@ -152,23 +166,43 @@ void ComboWidget::DropDown() {
   DropDownList list(this);
   for (int32_t i = 0; i < combo.ListCount(); ++i) list.addItem(Q(combo.List(i)));
   QPointer<ComboWidget> self(this);
-  int chosen = -1;
-  {
-    // Open while the list shows, on every way out.
-    struct Dropped {
-      QPointer<ComboWidget> w;
-      explicit Dropped(ComboWidget* c) : w(c) { Set(true); }
-      ~Dropped() { Set(false); }
-      void Set(bool open) const {
-        if (!w) return;
-        w->dropped_ = open;
-        w->AnnounceDropped();
-      }
-    } dropped(this);
-    chosen = list.Exec(this, combo.ListIndex(), D());
+  // The first highlight is the box's own choice, where the screen reader already is; each move is
+  // told as the box's focused item.
+  list.OnHighlight = [self](int row, bool moved) {
+    if (!self || !self->dropped_ || row < 0 || !moved) return;
+    self->highlight_ = row;
+    self->AnnounceFocus();
+  };
+  // Open while the list shows, on every way out. A screen reader tells an expanding only of the
+  // object it is on: the box, or the box's item it was told focused (closed, the box tells its
+  // choice as its focused item), which then reads expanded. Collapsing, the box itself is told
+  // focused, so the next opening is told on the box.
+  struct Dropped {
+    QPointer<ComboWidget> w;
+    explicit Dropped(ComboWidget* c) : w(c) {
+      w->expandedItem_ = w->highlight_ = w->ToldFocusRow();
+      w->dropped_ = true;
+      w->AnnounceDropped();
+    }
+    ~Dropped() {
+      if (!w) return;
+      w->highlight_ = w->expandedItem_ = -1;
+      w->AnnounceFocus();
+      w->dropped_ = false;
+      w->AnnounceDropped();
+    }
+  } dropped(this);
+  const int chosen = list.Exec(this, combo.ListIndex(), D());
+  // The choice is the box's before it collapses.
+  if (self && Attached() && chosen >= 0 && chosen < combo.ListCount()) Rt().UserSelectItem(combo, chosen);
+}
+
+bool ComboWidget::CurrentItem(int& row, int& col) const {
+  if (dropped_) {
+    row = highlight_, col = 0;
+    return highlight_ >= 0;
   }
-  if (!self || !Attached() || chosen < 0) return;
-  if (chosen < combo.ListCount()) Rt().UserSelectItem(combo, chosen);
+  return ListItemsWidget::CurrentItem(row, col);
 }
 
 void ComboWidget::AddAccessibleState(QAccessible::State& state) const {

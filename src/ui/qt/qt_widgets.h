@@ -129,6 +129,8 @@ class ControlWidget : public QWidget {
   virtual QString ItemText(int /*row*/, int /*col*/) const { return {}; }
   virtual QAccessible::Role ItemRole(int /*row*/, int /*col*/) const { return QAccessible::ListItem; }
   virtual bool ItemSelected(int /*row*/, int /*col*/) const { return false; }
+  // The item reads expanded (the drop-down it belongs to opened while the screen reader was on it).
+  virtual bool ItemExpanded(int /*row*/, int /*col*/) const { return false; }
   virtual bool CurrentItem(int& /*row*/, int& /*col*/) const { return false; }
   virtual QRect ItemRect(int /*row*/, int /*col*/) const { return {}; }
   virtual bool ItemPressable(int row, int col) const;
@@ -146,6 +148,8 @@ class ControlWidget : public QWidget {
   // toolkit told the bridge of the control's focus itself (it moved its own focus there), only the
   // backend's listener hears it again.
   void AnnounceFocus(bool toolkitTold = false);
+  // The row of the item last told as focused; -1: none, or the control itself.
+  int ToldFocusRow() const { return focusRow_; }
   // What assistive technology reads of the control as it takes the focus is what it holds now: a
   // change made while nobody listened is not told afterwards as if it were new.
   virtual void ToldAsFocused() {}
@@ -414,6 +418,10 @@ class ComboWidget : public ListItemsWidget<ControlWidget> {
   QAccessibleInterface* CreateAccessible() override;
   // Opens the list under the box and gives the model the item chosen in it.
   void DropDown();
+  // While the list shows, its highlighted item is the box's current one.
+  bool CurrentItem(int& row, int& col) const override;
+  bool ItemExpanded(int row, int) const override { return dropped_ && row == expandedItem_; }
+  bool Dropped() const { return dropped_; }
 
  protected:
   void Paint(QPainter& p) override;
@@ -425,6 +433,8 @@ class ComboWidget : public ListItemsWidget<ControlWidget> {
   // Tells assistive technology that the list opened or closed.
   void AnnounceDropped();
   bool dropped_ = false;  // its list is open
+  int highlight_ = -1;    // the row highlighted in the open list and told focused; -1: the box
+  int expandedItem_ = -1;  // the item told focused as the list opened, which reads expanded; -1: the box
 };
 
 // Lists and grids: rows that scroll with a vertical scroll bar.

@@ -802,26 +802,32 @@ TEST_F(QtUiTest, AComboBoxListOpensByF4AndAltArrowsAndTakesAChoiceByKeys) {
   EXPECT_EQ(log, (std::vector<std::string>{"click 2", "click 1"}));
 }
 
-// What a screen reader was told of `box` (each change of state's expanded and collapsed, and each
-// value told).
+// What a screen reader was told of `box` (each change of state's expanded and collapsed, each value
+// told, and each focus told on the box or on one of its items).
 struct ComboTold {
   static inline QObject* box = nullptr;
   static inline std::vector<std::string>* told = nullptr;
   static void Hear(QAccessibleEvent* e) {
-    if (told == nullptr || e->object() != box) return;
+    if (told == nullptr) return;
+    QAccessibleInterface* on = e->accessibleInterface();
+    const bool item = on != nullptr && on->parent() != nullptr && on->parent()->object() == box;
+    if (e->object() != box && !item) return;
     if (e->type() == QAccessible::StateChanged) {
       const QAccessible::State s = static_cast<QAccessibleStateChangeEvent*>(e)->changedStates();
       const QAccessible::State now = e->accessibleInterface()->state();
       if (s.expanded && s.collapsed) told->push_back(now.expanded ? "expanded" : "collapsed");
     } else if (e->type() == QAccessible::ValueChanged) {
       told->push_back("value " + static_cast<QAccessibleValueChangeEvent*>(e)->value().toString().toStdString());
+    } else if (e->type() == QAccessible::Focus) {
+      told->push_back(on->role() == QAccessible::ComboBox ? "focus box" : "focus " + on->text(QAccessible::Name).toStdString());
     }
   }
 };
 
 // A drop-down reads as expanded while its list is open and as collapsed once it has closed, and is
-// told so each time (an open one said "collapsed"). Up and Down on the closed box choose the item
-// before or after, as a click on it in the list does (the same Click), told as the box's new value.
+// told so each time (an open one said "collapsed"). The highlighted item of the open list is told as
+// the box's focused item. Up and Down on the closed box choose the item before or after, as a click
+// on it in the list does (the same Click), told as the box's new value.
 TEST_F(QtUiTest, ADropDownReadsExpandedWhileItsListIsOpenAndArrowsOnItChooseAndTell) {
   PanelForm f(rt);
   ShowAndWait(f);
@@ -860,10 +866,27 @@ TEST_F(QtUiTest, ADropDownReadsExpandedWhileItsListIsOpenAndArrowsOnItChooseAndT
   QTest::keyClick(box, Qt::Key_Down);  // the last item stays
   QTest::keyClick(box, Qt::Key_Up);
   EXPECT_EQ(f.combo.ListIndex(), 1);
+  // Opened again where the screen reader is on the box's item (told after Up): that item reads
+  // expanded too, as the expanding is told there; Escape keeps the choice.
+  bool itemExpanded = false;
+  Repeatedly([&] {
+    auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
+    if (list == nullptr) return false;
+    itemExpanded = a->child(1)->state().expanded && !a->child(0)->state().expanded;
+    QTest::keyClick(list, Qt::Key_Escape);
+    return true;
+  });
+  QTest::keyClick(box, Qt::Key_F4);
+  EXPECT_TRUE(itemExpanded);
+  EXPECT_FALSE(a->child(1)->state().expanded);
+  EXPECT_EQ(f.combo.ListIndex(), 1);
   QtBackend::SetAccessibilityListener(before);
   ComboTold::told = nullptr;
-  EXPECT_EQ(told, (std::vector<std::string>{"expanded", "collapsed", "value Input R", "value Input L+R",
-                                            "value Input R"}));
+  // Opened on its first item; Down in the list highlights the next, told as the focused item; Return
+  // chooses it; the box itself is told focused as it collapses; then Down and Up on the closed box.
+  EXPECT_EQ(told, (std::vector<std::string>{"expanded", "focus Input R", "value Input R", "focus box", "collapsed",
+                                            "value Input L+R", "focus Input L+R", "value Input R",
+                                            "focus Input R", "expanded", "focus box", "collapsed"}));
   EXPECT_EQ(log, (std::vector<std::string>{"click 1", "click 2", "click 1"}));
   EXPECT_EQ(a->text(QAccessible::Value), QString("Input R"));
 }
