@@ -1,12 +1,13 @@
 // The bare side of the link benchmarks: one request and its reply over a plain blocking POSIX TCP
-// socket (connect, write, poll, read), with none of the program's code on the way. What a read
-// of the program costs beyond this is ours.
+// socket (connect, write, one receive that waits for the whole reply), with none of the program's
+// code on the way. What a read of the program costs beyond this is ours.
 #pragma once
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,12 +48,16 @@ class BareSocket {
       Close();
       return false;
     }
+    // A request goes out as soon as it is written, as the program's does.
+    const int one = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return true;
   }
 
   void Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    timeoutMs_ = -1;
   }
 
   // Writes the request and reads exactly reply.size() bytes; false on an error or a time-out.
@@ -64,13 +69,15 @@ class BareSocket {
       if (n <= 0) return false;
       sent += static_cast<size_t>(n);
     }
+    // The socket's own time-out bounds each receive; set again only when it changes.
+    if (timeoutMs != timeoutMs_) {
+      const timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+      if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) return false;
+      timeoutMs_ = timeoutMs;
+    }
     size_t got = 0;
     while (got < reply.size()) {
-      pollfd pfd{fd_, POLLIN, 0};
-      const int ready = ::poll(&pfd, 1, timeoutMs);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) return false;
-      const ssize_t n = ::read(fd_, reply.data() + got, reply.size() - got);
+      const ssize_t n = ::recv(fd_, reply.data() + got, reply.size() - got, MSG_WAITALL);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return false;
       got += static_cast<size_t>(n);
@@ -80,6 +87,7 @@ class BareSocket {
 
  private:
   int fd_ = -1;
+  int timeoutMs_ = -1;  // the socket's receive time-out; -1: none set
 };
 
 }  // namespace sonvela::bench

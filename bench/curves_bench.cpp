@@ -12,13 +12,14 @@
 // Beside each, a plain Qt program does the same visible work: the same formulas on the same 1584
 // points into plain arrays (all bands and filters summed per channel for (a), the band and its
 // channel's sum for (b)), then a plain widget of the graph's size: ground, sunken border when the
-// graph has one and the same 13 + 24 grid lines, painted with QPainter into an image kept per size,
+// graph has one and the same 13 + 24 grid lines, filled into an image kept per size,
 // and a frame that puts back from it only the pixels the last curve set, then fills the dot and the
 // curve straight into its pixels as two-pixel lines, each run of points that stays within a fifth of
 // a pixel of one straight line filled as that line (the program fills its curve itself too, the same
 // way; QPainter's stroker costs several times more), and is shown in one copy. Each point is placed across
 // the graph from a table computed once. Its first draws get the same resize beforehand, so they draw
-// the grid anew.
+// the grid anew: a first draw at a size goes straight into the window's pixels and keeps nothing,
+// as the program's does, the kept image waiting for the second draw.
 // Before and after the measurements the graph must hold exactly what the path draws (13 + 24 grid
 // lines, the dot at point 0 and 1583 segments in the channel's colour) and the widget must show the
 // curve; a first draw must show the same pixels as a draw from the kept copy, on both sides; the
@@ -31,7 +32,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <benchmark/benchmark.h>
@@ -45,6 +48,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -334,9 +338,11 @@ QRect FillLine(const Pixels& to, double x1, double y1, double x2, double y2, uin
 
 // The graph as a plain Qt program paints it: +30 dB to -30 dB over the height, 20 Hz to 20 kHz on a
 // log axis over the width (the program's scale: the box's whole width and height, drawn from inside
-// its two-pixel sunken border). Its ground, border and grid are drawn once per size into a kept
-// image, as the program's graph keeps them; every frame puts back from it the pixels the last curve
-// set, fills the dot and the curve's nearly straight runs into the frame and shows the frame.
+// its two-pixel sunken border). The first frame at a size is drawn straight into the window's
+// pixels (ground, border, grid, then the dot and the curve), with nothing kept. From the second on,
+// the ground, border and grid are drawn once per size into a kept image, as the program's graph
+// keeps them; every frame puts back from it the pixels the last curve set, fills the dot and the
+// curve's nearly straight runs into the frame and shows the frame.
 class PlainGraph : public QWidget {
 public:
     PlainGraph(QColor back, QColor curve, bool border) : back_(back), curve_(curve), border_(border) {
@@ -347,6 +353,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (grid_.size() != size() && inPlaceAt_ != size()) {
+            // A first draw at this size: ground, border, grid and curve straight into the window's
+            // pixels, and nothing kept; the kept grid is made by a second draw at the same size.
+            if (std::optional<QImage> shown = WindowPixels(p)) {
+                grid_ = QImage();
+                inPlaceAt_ = size();
+                DrawGround(p, Pixels(*shown));
+                DrawCurve(Pixels(*shown), nullptr);
+                ClearUpperVectorState();
+                return;
+            }
+        }
+        inPlaceAt_ = QSize();
         if (grid_.size() != size()) {
             // Both images on buffers kept across sizes: a first draw draws, it does not wait for
             // fresh memory.
@@ -370,13 +390,46 @@ protected:
                 std::copy(from + r.left(), from + r.right() + 1, frame.bits + y * frame.stride + r.left());
             }
         inked_.clear();
+        DrawCurve(frame, &inked_);
+        p.drawImage(0, 0, frame_);
+        p.end();
+        ClearUpperVectorState();
+    }
+
+private:
+    // Qt's raster code leaves the upper vector registers in use, which slows the next step's
+    // arithmetic several times over; the program clears them after painting, and so does this.
+    static void ClearUpperVectorState() { ui::ClearUpperVectorState(); }
+
+    // The widget's pixels in the image `p` paints on, one to one, when it paints on one (the
+    // window's backing store) and reaches all of them.
+    std::optional<QImage> WindowPixels(QPainter& p) const {
+        QPaintEngine* engine = p.paintEngine();
+        QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+        if (device == nullptr || device->devType() != QInternal::Image) return std::nullopt;
+        auto& image = *static_cast<QImage*>(device);
+        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+            return std::nullopt;
+        const QTransform& t = p.deviceTransform();
+        if (t.type() > QTransform::TxTranslate) return std::nullopt;
+        const QRect at = rect().translated(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+        if (!image.rect().contains(at)) return std::nullopt;
+        const qsizetype stride = image.bytesPerLine();
+        return QImage(image.bits() + qsizetype{at.top()} * stride + qsizetype{at.left()} * 4, at.width(), at.height(),
+                      stride, image.format());
+    }
+
+    // The dot and the curve's nearly straight runs filled into `frame`; where each run set pixels is
+    // added to `inked` when given.
+    void DrawCurve(const Pixels& frame, std::vector<QRect>* inked) const {
         const QPoint in = Inside().topLeft();
         const double perDecade = width() / 3.0, perDb = height() / 60.0, y0 = height() / 2.0;
         const Points& at = Decades();
         const auto x = [&](std::size_t k) { return in.x() + at[k] * perDecade; };
         const auto y = [&](std::size_t k) { return in.y() + y0 - (*db)[k] * perDb; };
         const auto fill = [&](double x1, double y1, double x2, double y2, uint32_t rgb) {
-            if (const QRect r = FillLine(frame, x1, y1, x2, y2, rgb); !r.isEmpty()) inked_.push_back(r);
+            if (const QRect r = FillLine(frame, x1, y1, x2, y2, rgb); !r.isEmpty() && inked != nullptr)
+                inked->push_back(r);
         };
         fill(in.x(), y(0), x(0), y(0), Rgb(kGridPen).rgb());
         const uint32_t curve = curve_.rgb();
@@ -400,23 +453,24 @@ protected:
             fill(x(to), y(to), xFrom, yFrom, curve);
             from = to;
         }
-        QPainter p(this);
-        p.drawImage(0, 0, frame_);
-        p.end();
-        // Qt's raster code leaves the upper vector registers in use, which slows the next step's
-        // arithmetic several times over; the program clears them after painting, and so does this.
-        ui::ClearUpperVectorState();
     }
 
-private:
     QRect Inside() const { return border_ ? rect().adjusted(2, 2, -2, -2) : rect(); }
 
-    // Ground, border and the 13 + 24 grid lines at the widget's size.
+    // Ground, border and the 13 + 24 grid lines at the widget's size, kept.
     void KeepGrid() {
         QPainter p(&grid_);
-        const QRect all = grid_.rect();
+        DrawGround(p, Pixels(grid_));
+    }
+    // The ground and the grid's one-pixel lines filled straight into `to` (each line the row or
+    // column whose pixel centres it covers, as a square-ended pen of one pixel covers them), the
+    // sunken border drawn with `p` on the same pixels.
+    void DrawGround(QPainter& p, const Pixels& to) const {
+        const QRect all = rect();
         const QRect in = Inside();
-        p.fillRect(in, back_);
+        const auto row = [&](int y) { return to.bits + qsizetype{y} * to.stride; };
+        const uint32_t ground = back_.rgb(), pen = Rgb(kGridPen).rgb();
+        for (int y = in.top(); y <= in.bottom(); ++y) std::fill(row(y) + in.left(), row(y) + in.right() + 1, ground);
         if (border_) {
             const QPalette& pal = palette();
             const QRect r = all.adjusted(0, 0, -1, -1), r1 = r.adjusted(1, 1, -1, -1);
@@ -429,24 +483,23 @@ private:
             p.setPen(pal.color(QPalette::Midlight));
             p.drawPolyline(std::array{r1.bottomLeft(), r1.bottomRight(), r1.topRight()}.data(), 3);
         }
-        p.setClipRect(in);
-        p.translate(in.topLeft());
+        // From the inside's corner, over the whole width and height, kept inside.
         const double w = width(), h = height();
         const double perDecade = w / 3.0, perDb = h / 60.0, y0 = h / 2.0;
-        std::vector<QLineF> lines;
-        lines.reserve(kGridLines);
-        lines.emplace_back(0.0, y0 + 29.8 * perDb, w, y0 + 29.8 * perDb);
-        for (int i = 1; i <= 12; ++i) {
-            const double y = y0 - (i * 5.0 - 30.0) * perDb;
-            lines.emplace_back(0.0, y, w, y);
-        }
+        const auto across = [&](double y) {
+            const int at = in.top() + static_cast<int>(std::floor(y));
+            if (at >= in.top() && at <= in.bottom()) std::fill(row(at) + in.left(), row(at) + in.right() + 1, pen);
+        };
+        const auto down = [&](double x) {
+            const int at = in.left() + static_cast<int>(std::floor(x));
+            if (at < in.left() || at > in.right()) return;
+            for (int y = in.top(); y <= in.bottom(); ++y) row(y)[at] = pen;
+        };
+        across(y0 + 29.8 * perDb);
+        for (int i = 1; i <= 12; ++i) across(y0 - (i * 5.0 - 30.0) * perDb);
         for (double f : {20, 30, 40, 50, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 2000, 3000, 4000, 5000,
-                         6000, 7000, 8000, 9000, 10000, 19900}) {
-            const double x = std::log10(f / 20.0) * perDecade;
-            lines.emplace_back(x, 0.0, x, h);
-        }
-        p.setPen(QPen(Rgb(kGridPen), 1));
-        p.drawLines(lines.data(), static_cast<int>(lines.size()));
+                         6000, 7000, 8000, 9000, 10000, 19900})
+            down(std::log10(f / 20.0) * perDecade);
     }
 
     QColor back_, curve_;
@@ -455,6 +508,7 @@ private:
     QImage grid_;   // ground, border and grid at the widget's size, on gridBits_
     QImage frame_;  // the grid with the last curve on it, on frameBits_
     std::vector<QRect> inked_;  // where the last curve set pixels
+    QSize inPlaceAt_;           // the size last drawn straight into the window, with nothing kept
 };
 
 // --- the measurements ----------------------------------------------------------------------------
@@ -654,7 +708,17 @@ bool FramesAlike(QWidget* program, QWidget* plain, uint32_t colour) {
     return elsewhere == 0 && far == 0 && std::abs(inA - inB) * 10 <= inA;
 }
 
-// The plain side's frames from its kept grid show what a first draw shows.
+// What the window shows of `w`, read back from the screen: a grab would paint it anew.
+QImage OnScreen(QWidget* w) {
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    return w->screen()
+        ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The plain side's frames from its kept grid show what a first draw, straight into the window,
+// shows.
 bool PlainFirstDrawsAlike() {
     static BandStore st;
     const Settings& d = g_settings;
@@ -669,11 +733,11 @@ bool PlainFirstDrawsAlike() {
         g_plain->repaint();
         bench::Settle();
     }
-    const QImage kept = g_plain->grab().toImage();
+    const QImage kept = OnScreen(g_plain);
     ForgetFrames(g_plain, nullptr);
     g_plain->repaint();
     bench::Settle();
-    const bool alike = g_plain->grab().toImage() == kept;
+    const bool alike = OnScreen(g_plain) == kept;
     if (!alike) std::fprintf(stderr, "plain: a first draw shows other pixels than a draw from the kept grid\n");
     MoveBand(s, 0);
     g_plain->db = shown;

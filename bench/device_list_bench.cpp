@@ -8,10 +8,10 @@
 // socket connected, the 13-byte hello written by hand and its 13-byte reply read, the row's text put
 // on a plain self-painting widget of the list's size and font and its band repainted, then the
 // pause's share: a pass of the event loop without input for each frame of the pause (four), so that
-// the window would paint at least once a frame through it. Program and floor runs alternate, each
-// a fresh window, after a pair that warms up; the ratio is the median of the runs' ratios, each
-// program run over the floor run beside it.
-// Goal: device_list/floor <= 3.8 (a 1.5x slowdown of our side fails it). One refresh with its real
+// the window would paint at least once a frame through it. Program and floor runs alternate on one
+// processor, each a fresh window, after a pair that warms up; the ratio is the median of the 41 runs'
+// ratios, each program run over the floor run beside it.
+// Goal: device_list/floor <= 1.9 (a 1.5x slowdown of our side fails it). One refresh with its real
 // pauses is also timed, for information: with each pause counted from its row's start it should
 // stay near the pauses alone (33 x 50 ms).
 
@@ -50,7 +50,7 @@ using RuntimeClock = ui::QtBackend::Clock;
 
 constexpr size_t kDevices = 33;
 constexpr double kRowPauseMs = 50;
-constexpr int kRuns = 21;
+constexpr int kRuns = 41;
 constexpr int kReplyWaitMs = 1000;
 // The list's grid: 2985 x 7695 twips at 96 dpi, rows in a 7-point font.
 constexpr int kListWidthPx = 199, kListHeightPx = 513;
@@ -213,8 +213,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start the simulators on one port\n");
     return 1;
   }
-  const bench::PairedRuns runs = bench::RunPaired(kRuns, "refresh of 33 rows without its pauses",
-                                                   [&] { return TimeRefresh(sims, false); }, TimeFloor);
+  // The two of a pair on one processor, within a moment of each other (pairs.h); the simulators,
+  // started before, keep every processor.
+  const bench::PairedRuns runs = [&] {
+    const bench::OnOneProcessor pinned;
+    pinned.Print("every run");
+    return bench::RunPaired(kRuns, "refresh of 33 rows without its pauses",
+                            [&] { return TimeRefresh(sims, false); }, TimeFloor);
+  }();
   if (!runs.ok) {
     std::printf("device_list/floor = n/a\n");
     return 1;
@@ -225,7 +231,7 @@ int main(int argc, char** argv) {
     std::printf("refresh with its pauses: %.1f ms, the pauses alone %.0f ms (%.2f)\n", withPauses, pauses,
                 withPauses / pauses);
   bench::PrintMedians(runs, "refresh", kDevices, "row");
-  // Goal: <= 3.8.
+  // Goal: <= 1.9.
   std::printf("device_list/floor = %.2f\n", bench::Median(runs.ratios));
   return withPauses > 0 ? 0 : 1;
 }

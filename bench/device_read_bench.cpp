@@ -5,6 +5,7 @@
 // line printed is the ratio of the two, the median of the rounds' own ratios with the two taking
 // turns on one processor (bench_main.h): reading a device should cost the device's replies and
 // little of ours.
+// Goal: device_read/bare <= 1.4 (a 1.5x slowdown of the program's read fails it).
 
 #include <benchmark/benchmark.h>
 
@@ -228,6 +229,7 @@ sonvela::bench::BenchProgram sonvela::bench::DescribeBenchmarks() {
         },
         [](const RatioReporter&) {
             g_devices.clear();
+            std::printf("goal: device_read/bare <= 1.4\n");
             return true;
         },
         {{"device_read/bare", kDeviceRead, kBare}},

@@ -7,9 +7,9 @@
 // connects waited for together, then per address a plain blocking socket, the 13-byte probe and
 // hello and the 16-byte name read written by hand, their replies read, and the address put on a
 // plain self-painting status line in a window of the search window's size, drawn at once at most
-// once a frame (16 ms); the window hidden at the end. Program and floor runs alternate, each a
-// fresh window, after a pair that warms up; the ratio is the median of the runs' ratios, each
-// program run over the floor run beside it.
+// once a frame (16 ms); the window hidden at the end. Program and floor runs alternate on one
+// processor, each a fresh window, after a pair that warms up; the ratio is the median of the 41
+// runs' ratios, each program run over the floor run beside it.
 // Goal: discovery/floor <= 1.45 (a 1.5x slowdown of our side fails it, and so does a repaint of the
 // status line per address).
 
@@ -53,7 +53,7 @@ using namespace sonvela;
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kDevices = 33;
-constexpr int kRuns = 21;
+constexpr int kRuns = 41;
 constexpr int kReplyWaitMs = 1000;
 constexpr double kFrameMs = 16;
 // The search window: 5265 x 6450 twips at 96 dpi; its status line 4455 x 255 at 180, 5760.
@@ -233,8 +233,14 @@ int main(int argc, char** argv) {
   }
   // The PC has no network: only loopback is reachable, which is all a loopback scan needs.
   transport::ProgramTcpSetting().localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
-  const bench::PairedRuns runs = bench::RunPaired(
-      kRuns, "discovery of 33 devices", [&] { return TimeDiscovery(sims, folder.path()); }, TimeFloor);
+  // The two of a pair on one processor, within a moment of each other (pairs.h); the simulators,
+  // started before, keep every processor.
+  const bench::PairedRuns runs = [&] {
+    const bench::OnOneProcessor pinned;
+    pinned.Print("every run");
+    return bench::RunPaired(
+        kRuns, "discovery of 33 devices", [&] { return TimeDiscovery(sims, folder.path()); }, TimeFloor);
+  }();
   if (!runs.ok) {
     std::printf("discovery/floor = n/a\n");
     return 1;

@@ -2,6 +2,7 @@
 // beside the same 13-byte request / 13-byte reply over a plain socket to the same simulator.
 // The last line printed is the ratio of the two times per round trip: the median of the rounds' own
 // ratios, the two taking turns on one processor (bench_main.h).
+// Goal: transaction/bare <= 1.4 (a 1.5x slowdown of the program's round trip fails it).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -135,6 +136,7 @@ sonvela::bench::BenchProgram sonvela::bench::DescribeBenchmarks() {
         },
         [](const RatioReporter&) {
             g_sim.reset();
+            std::printf("goal: transaction/bare <= 1.4\n");
             return true;
         },
         {{"transaction/bare", kTransaction, kBare}},

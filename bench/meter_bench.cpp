@@ -8,8 +8,11 @@
 //      then the same labels' texts and lamps' colours changed on the plainest Qt widgets that show
 //      them (a text drawn on its ground, a filled shape with its border) at the same places in a
 //      window of the same size, and painted.
-// Which labels and lamps a tick changes in sight is found by watching two ticks; the debug frame
-// beyond the window's right edge is out of sight, so it has no part in (b). A bare lamp is opaque
+// Which labels and lamps a tick changes in sight, and what they show, is worked out here from the
+// two sets of readings (the level ladders, the clip and dynamics lamps, the gain-reduction
+// readouts), not read from the program: the program's ticks must show exactly that and change
+// nothing else in sight, or the bench fails. The debug frame beyond the window's right edge is out
+// of sight, so it has no part in (b). A bare lamp is opaque
 // where the program's is, so that both sides paint the same widgets over the same area: the line
 // "painted per tick" shows the counts, and the bench fails when the widgets painted differ.
 // Each side keeps its link for the whole run and gets the same warm-up. Then the two sides take
@@ -166,11 +169,72 @@ std::vector<Shown> Snapshot(const ui::Form& form) {
     return out;
 }
 
-// A control in sight that changes on every tick, with what it shows after an even and an odd tick.
+// A control in sight that changes on every tick, with what it shows after a tick of each phase.
 struct Changing {
     const ui::Control* control;
     std::array<Shown, 2> shown;
 };
+
+// ---- What a tick must show, from the readings alone ---------------------------------------------
+
+// A control of the editor by its name and index, and what it shows: a readout its text, a lamp its
+// colour.
+struct Expected {
+    const char* name;
+    int16_t index;
+    uint32_t colour = 0;
+    std::string text;
+    bool readout = false;
+    Shown Value() const { return readout ? Shown(text) : Shown(colour); }
+};
+
+// Colours as the editor holds them (0xBBGGRR).
+constexpr uint32_t kGrey = 0xC0C0C0, kGreen = 0x00FF00, kOrange = 0x0080FF, kRed = 0x0000FF, kYellow = 0x00FFFF;
+// A TQ4-860's level offset, its clip threshold and its ladder's thresholds from the top LED down.
+constexpr double kLevelOffsetDb = 10.6;
+constexpr double kClipDb = 11.0;
+constexpr std::array<double, 9> kLadderDb = {8.7, 5.7, 2.7, -0.3, -3.3, -6.5, -9.3, -13.2, -15.93};
+
+double LevelDb(uint8_t b) { return b == 0 ? -60.0 : 20.0 * std::log10(b / 127.0) + kLevelOffsetDb; }
+
+// A gain-reduction word as its readout shows it: brought down to a tenth of a dB, no trailing zero.
+std::string ReductionText(uint16_t w) {
+    const double db = w == 0 ? 1.0 : 20.0 * std::log10(w / 32767.0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", std::floor(db * 10.0) / 10.0);
+    std::string t = text;
+    if (t.size() > 2 && t.compare(t.size() - 2, 2, ".0") == 0) t.resize(t.size() - 2);
+    return t == "-0" ? "0" : t;
+}
+
+// What the level ladders, the clip and dynamics lamps and the gain-reduction readouts of the five
+// channels show after a tick that read `v` from a TQ4-860 (no overload, every ladder starting grey).
+std::vector<Expected> ShownAfter(const devsim::MeterValues& v) {
+    std::vector<Expected> out;
+    for (int16_t ch = 0; ch < 5; ++ch) {
+        for (int16_t m = 0; m < 3; ++m) {
+            const double db = LevelDb(v.level[static_cast<size_t>(m)][static_cast<size_t>(ch)]);
+            for (int16_t k = 0; k < 9; ++k) {
+                const uint32_t lit = k == 0 ? kOrange : kGreen;
+                out.push_back({"ShapeLed", static_cast<int16_t>(27 * ch + 9 * m + k),
+                               db >= kLadderDb[static_cast<size_t>(k)] ? lit : kGrey, {}, false});
+            }
+        }
+        // The inputs' clip lamp watches meter point 0, the outputs' meter point 1.
+        const double watched = LevelDb(v.level[ch < 2 ? 0 : 1][static_cast<size_t>(ch)]);
+        const bool overload = (v.status >> ch & 1) != 0;
+        out.push_back({"ShapeLedClip", ch, watched > kClipDb || overload ? kRed : watched > -60.0 ? kGreen : kGrey, {},
+                       false});
+        out.push_back({"ShapeLedLim", ch, (v.limiter >> ch & 1) != 0 ? kYellow : kGrey, {}, false});
+        out.push_back({"LabelActivity", ch, 0, ReductionText(v.gainReduction[static_cast<size_t>(ch)]), true});
+    }
+    return out;
+}
+
+Shown ShownBy(const ui::Control& c) {
+    if (c.Kind() == ui::ControlKind::Label) return c.Caption();
+    return c.BackColor();
+}
 
 // ---- The bare side's widgets -------------------------------------------------------------------
 
@@ -394,23 +458,48 @@ int main(int argc, char** argv) {
     // The ticks are raised here, not by the clock: a tick due during the bare side would count there.
     form.MeterTimer[kSlot.Number()].SetEnabled(false);
 
-    // Two ticks, one of each phase, show which controls in sight change on every tick.
+    // What changes in sight on every tick, worked out from the two sets of readings: the bare side
+    // changes exactly that. The program's two ticks, one of each phase, must show it and change
+    // nothing else in sight.
+    const std::vector<devsim::MeterValues> readings = AlternatingReadings();
+    const std::array<std::vector<Expected>, 2> expected = {ShownAfter(readings[0]), ShownAfter(readings[1])};
+    std::vector<Changing> changing;
+    for (size_t i = 0; i < expected[0].size(); ++i) {
+        const ui::Control& c = form.Get<ui::Control>(expected[0][i].name, expected[0][i].index);
+        if (expected[0][i].Value() != expected[1][i].Value() && InSight(c))
+            changing.push_back({&c, {expected[0][i].Value(), expected[1][i].Value()}});
+    }
     g_programSim->ClearRequests();
     std::array<std::vector<Shown>, 3> seen;
     seen[0] = Snapshot(form);
+    std::array<bool, 2> phaseShown{};
     for (size_t k = 1; k < 3; ++k) {
         g_program->Tick();
         bench::Settle();
         seen[k] = Snapshot(form);
+        for (size_t phase = 0; phase < 2; ++phase) {
+            phaseShown[phase] = phaseShown[phase] ||
+                                std::all_of(expected[phase].begin(), expected[phase].end(), [&](const Expected& e) {
+                                    return ShownBy(form.Get<ui::Control>(e.name, e.index)) == e.Value();
+                                });
+        }
     }
     if (!g_program->Answered() || !OnlyMeterRequests(*g_programSim, 2)) {
         std::fprintf(stderr, "the editor does not poll\n");
         return 1;
     }
-    std::vector<Changing> changing;
+    if (!phaseShown[0] || !phaseShown[1]) {
+        std::fprintf(stderr, "the editor does not show what the readings give\n");
+        return 1;
+    }
     for (size_t i = 0; i < form.Controls().size(); ++i) {
         const ui::Control* c = form.Controls()[i];
-        if (seen[1][i] != seen[2][i] && InSight(*c)) changing.push_back({c, {seen[2][i], seen[1][i]}});
+        const bool listed = std::any_of(changing.begin(), changing.end(), [&](const Changing& x) { return x.control == c; });
+        if (seen[1][i] != seen[2][i] && InSight(*c) && !listed) {
+            std::fprintf(stderr, "a tick changes %s(%d) in sight, which the readings leave alone\n", c->Name().c_str(),
+                         c->Index());
+            return 1;
+        }
     }
     g_bareWindow = std::make_unique<BareWindow>(ui::QtBackend::WindowOf(form), changing);
 
