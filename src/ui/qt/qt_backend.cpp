@@ -1044,6 +1044,8 @@ struct QtProgram::App {
 
 QtProgram::QtProgram(int& argc, char** argv) : app_(std::make_unique<App>(argc, argv)) {
   QApplication::setApplicationName(QStringLiteral("Sonvela"));
+  // Names the installed desktop entry, so a desktop (Wayland's included) shows its icon and name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.sonvela.Sonvela"));
   backend_ = std::make_unique<QtBackend>();
 }
 
