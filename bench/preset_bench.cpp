@@ -48,7 +48,7 @@ using namespace sonvela;
 using bench::MsSince;
 using bench::WaitClock;
 
-constexpr int kRuns = 15;  // counted runs of each wait on each side; the median counts
+constexpr int kRuns = 45;  // counted runs of each wait on each side; the median counts
 constexpr double kGoal = 1.3;
 
 // The preset files' extension of `type`: the filter's pattern after its last '*'.

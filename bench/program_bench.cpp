@@ -54,7 +54,7 @@ using namespace sonvela;
 using bench::MsSince;
 using bench::WaitClock;
 
-constexpr int kRuns = 15;  // counted runs of each wait on each side; the median counts
+constexpr int kRuns = 45;  // counted runs of each wait on each side; the median counts
 constexpr double kGoal = 1.5;
 
 // A click in the middle of `rect` of `w`, as the window system delivers it.
