@@ -1,10 +1,10 @@
 // The first opening of an editor window, timed where a user meets it: in a fresh process whose main
 // window has just been shown, on the Qt backend (offscreen platform), with the device on line at a
 // simulator, for a standard device and for an 860R. Each opening runs in a process of its own (this
-// program started again with --open); nine processes are the program's side.
+// program started again with --open); fifteen processes are the program's side.
 //
 // The floor is the leanest honest program showing the same (this program started with --lean), also
-// fresh and also nine: a main window with the same menus and an MDI area, then in one
+// fresh and also fifteen: a main window with the same menus and an MDI area, then in one
 // MDI child one plain self-painting widget per control, in the same tree, at the same places and
 // sizes, painting the same texts in the same rooms, fonts and colours, the same pictures and the same
 // curves with QPainter, a ground where the control fills one and a one-pixel outline where it has a
@@ -82,7 +82,7 @@ using Clock = std::chrono::steady_clock;
 using bench::Painted;
 
 constexpr const char* kDeviceAddress = "127.0.0.1";
-constexpr int kProcesses = 9;        // fresh processes per side
+constexpr int kProcesses = 15;       // fresh processes per side
 constexpr int kMemoryEditors = 12;   // editors kept open for the memory figure
 constexpr double kGoal = 2.0;        // first open over the lean program's, per family
 
