@@ -426,7 +426,8 @@ inline std::vector<Exchange> RecallExchanges(int type, uint8_t prog) {
 // A preset's working memory `dsp` written in blocks of 32 bytes, then the apply command.
 inline std::vector<Exchange> PresetLoadExchanges(int type, std::span<const uint8_t> dsp) {
   std::vector<Exchange> out;
-  for (size_t a = 0; a < protocol::LayoutOf(type).workBytes && a + protocol::kBlock <= dsp.size(); a += protocol::kBlock) {
+  const size_t end = std::min(protocol::LayoutOf(type).workBytes, dsp.size());
+  for (size_t a = 0; a + protocol::kBlock <= end; a += protocol::kBlock) {
     out.push_back(protocol::BlockWrite(static_cast<uint16_t>(a), dsp.subspan(a, protocol::kBlock)));
   }
   out.push_back(protocol::Command(protocol::kApplyImage, {}));

@@ -113,7 +113,9 @@ class PlainDialogFace : public QWidget {
       p.drawRect(152, 30, 240, 21);
       p.drawText(QRect(156, 30, 236, 21), Qt::AlignVCenter, rows_.value(0));
     }
-    if (waiting_) p.drawText(WaitRect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Please wait: reading program........."));
+    if (waiting_) {
+      p.drawText(WaitRect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Please wait: reading program........."));
+    }
     const QRect cancel(16, height() - 44, 80, 28);
     p.drawRect(cancel);
     p.drawText(cancel, Qt::AlignCenter, QStringLiteral("Cancel"));
@@ -293,7 +295,9 @@ class FamilyBench {
     std::copy_n(offered.begin(), std::min<qsizetype>(offered.size(), 16), name.begin());
     const size_t at = bench::protocol::LayoutOf(family_.type).lastFourAt;
     std::array<uint8_t, 4> lastFour{};
-    bare_.sim.WithDevice([&](devsim::Device& d) { std::copy_n(d.WorkMem().begin() + static_cast<std::ptrdiff_t>(at), 4, lastFour.begin()); });
+    bare_.sim.WithDevice([&](devsim::Device& d) {
+      std::copy_n(d.WorkMem().begin() + static_cast<std::ptrdiff_t>(at), 4, lastFour.begin());
+    });
     lastFour[3] = 0;  // the program number
     return bench::StoreExchanges(family_.type, 0, name, lastFour);
   }

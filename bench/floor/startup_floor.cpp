@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
   const long long splashNs = NowNs();
   while (!window.isVisible()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   sonvela::bench::Painted(&window);
-  std::printf("%.3f %.3f\n", static_cast<double>(splashNs - startNs) / 1e6, static_cast<double>(NowNs() - startNs) / 1e6);
+  std::printf("%.3f %.3f\n", static_cast<double>(splashNs - startNs) / 1e6,
+              static_cast<double>(NowNs() - startNs) / 1e6);
   return 0;
 }
