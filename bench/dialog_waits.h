@@ -2,8 +2,9 @@
 // program on the Qt backend with one editor open on a device at a simulator over loopback TCP; a
 // person who acts in each new window as soon as it has painted; what the editor shows, to count what
 // a refresh changed; and the floor's parts, with none of the program's code on their way: a plain
-// window of as many Qt labels, the same frames over a bare socket to a simulator of its own, the
-// median and spread of the runs.
+// window of Qt labels, the exchanges the device protocol needs for a store, a recall or a preset
+// load and the controls whose values they change, written out here, sent over a bare socket to a
+// simulator of its own; the median and spread of the runs.
 #pragma once
 
 #include <QApplication>
@@ -25,7 +26,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -350,17 +353,108 @@ class PlainValues {
   std::vector<QLabel*> labels_;
 };
 
-// Request frames as the device got them, each with the length of the reply it waits for.
+// A request frame and the length of the reply it waits for.
 struct Exchange {
   std::vector<uint8_t> request;
   size_t replyBytes;
 };
-inline std::vector<Exchange> ExchangesOf(int type, const std::vector<std::vector<uint8_t>>& frames) {
-  devsim::Device device(type);
-  std::vector<Exchange> out;
-  for (const auto& f : frames) out.push_back({f, device.Handle(f).size()});
+
+// The exchanges of the floors, written out here from the device protocol's description, not taken
+// from what the program sends: the command codes, the working memory's layout and the frames.
+namespace protocol {
+inline constexpr uint8_t kRecallProgram = 27;
+inline constexpr uint8_t kWriteImage4 = 40;
+inline constexpr uint8_t kStoreProgram = 42;
+inline constexpr uint8_t kApplyImage = 49;
+inline constexpr uint8_t kWriteImageBlock = 92;
+inline constexpr uint8_t kReadImageBlock = 93;
+inline constexpr size_t kBlock = 32;
+
+// Working memory: its size, where the program name and the four bytes that end with the program
+// number are, and per channel the gain byte, the three delay bytes and the polarity and mute bits.
+struct Layout {
+  size_t workBytes;
+  uint16_t nameAt;
+  uint16_t lastFourAt;
+  std::vector<size_t> gainAt;
+  std::vector<size_t> delayAt;
+  size_t polarityAt;
+  size_t muteAt;
+};
+inline const Layout& LayoutOf(int type) {
+  static const Layout standard{352, 320, 348, {4, 84, 161, 209, 257}, {5, 85, 162, 210, 258}, 345, 344};
+  static const Layout r860{512, 464, 508, {4, 84, 164, 244, 324, 372, 420}, {5, 85, 165, 245, 325, 373, 421}, 505, 504};
+  return type == 3 ? r860 : standard;
+}
+
+inline Exchange Command(uint8_t code, std::initializer_list<uint8_t> params, size_t replyBytes = 13) {
+  return {RequestFrame(code, params), replyBytes};
+}
+// A block of `data` written into working memory at `address`: length + 8 + 128, 0x1F, 0, the code,
+// the address high and low, the length, the data, 0xF7.
+inline Exchange BlockWrite(uint16_t address, std::span<const uint8_t> data) {
+  std::vector<uint8_t> f{static_cast<uint8_t>(data.size() + 8 + 128), 0x1F, 0x00, kWriteImageBlock,
+                         static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address & 0xFF),
+                         static_cast<uint8_t>(data.size())};
+  f.insert(f.end(), data.begin(), data.end());
+  f.push_back(0xF7);
+  return {std::move(f), 13};
+}
+}  // namespace protocol
+
+// A program stored as `prog`: its 16 name bytes into working memory, the four bytes that end with
+// the program number, then the store command.
+inline std::vector<Exchange> StoreExchanges(int type, uint8_t prog, std::span<const uint8_t, 16> name,
+                                            std::span<const uint8_t, 4> lastFour) {
+  const protocol::Layout& l = protocol::LayoutOf(type);
+  return {protocol::BlockWrite(l.nameAt, name),
+          protocol::Command(protocol::kWriteImage4, {static_cast<uint8_t>(l.lastFourAt >> 8),
+                                                     static_cast<uint8_t>(l.lastFourAt & 0xFF), 0, 0, lastFour[0],
+                                                     lastFour[1], lastFour[2], lastFour[3]}),
+          protocol::Command(protocol::kStoreProgram, {prog})};
+}
+// Program `prog` recalled, then the whole working memory read back in blocks of 32 bytes.
+inline std::vector<Exchange> RecallExchanges(int type, uint8_t prog) {
+  std::vector<Exchange> out{protocol::Command(protocol::kRecallProgram, {prog})};
+  for (size_t a = 0; a < protocol::LayoutOf(type).workBytes; a += protocol::kBlock) {
+    out.push_back(protocol::Command(protocol::kReadImageBlock,
+                                    {static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(a & 0xFF), protocol::kBlock},
+                                    protocol::kBlock + 5));
+  }
   return out;
 }
+// A preset's working memory `dsp` written in blocks of 32 bytes, then the apply command.
+inline std::vector<Exchange> PresetLoadExchanges(int type, std::span<const uint8_t> dsp) {
+  std::vector<Exchange> out;
+  const size_t end = std::min(protocol::LayoutOf(type).workBytes, dsp.size());
+  for (size_t a = 0; a + protocol::kBlock <= end; a += protocol::kBlock) {
+    out.push_back(protocol::BlockWrite(static_cast<uint16_t>(a), dsp.subspan(a, protocol::kBlock)));
+  }
+  out.push_back(protocol::Command(protocol::kApplyImage, {}));
+  return out;
+}
+
+// How many of the editor's controls show something else once the working memory `after` replaces
+// `before`, for the settings the two differ in: a channel's gain shows in its text and its fader,
+// its delay in its text, its polarity in its box, its mute in its button.
+inline size_t ControlsShowingChange(int type, std::span<const uint8_t> before, std::span<const uint8_t> after) {
+  const protocol::Layout& l = protocol::LayoutOf(type);
+  if (before.size() < l.workBytes || after.size() < l.workBytes) return 0;
+  const auto bit = [](std::span<const uint8_t> image, size_t at, size_t ch) { return (image[at] >> ch) & 1; };
+  size_t n = 0;
+  for (size_t ch = 0; ch < l.gainAt.size(); ++ch) {
+    n += before[l.gainAt[ch]] != after[l.gainAt[ch]] ? 2 : 0;
+    n += !std::equal(before.begin() + static_cast<std::ptrdiff_t>(l.delayAt[ch]),
+                     before.begin() + static_cast<std::ptrdiff_t>(l.delayAt[ch] + 3),
+                     after.begin() + static_cast<std::ptrdiff_t>(l.delayAt[ch]))
+             ? 1
+             : 0;
+    n += bit(before, l.polarityAt, ch) != bit(after, l.polarityAt, ch) ? 1 : 0;
+    n += bit(before, l.muteAt, ch) != bit(after, l.muteAt, ch) ? 1 : 0;
+  }
+  return n;
+}
+
 // The exchanges one after the other over `socket`; false on a failed one.
 inline bool ExchangeAll(BareSocket& socket, const std::vector<Exchange>& exchanges) {
   std::vector<uint8_t> reply;
@@ -376,6 +470,15 @@ inline bool ExchangeAll(BareSocket& socket, const std::vector<Exchange>& exchang
 struct BareDevice {
   explicit BareDevice(int type) : sim(type) {
     ok = sim.ListenTcp("127.0.0.1", 0) && socket.Connect("127.0.0.1", sim.Port());
+  }
+  // Holds what the device at `other` holds: its working memory and its device memory (the stored
+  // programs).
+  void HoldAsAt(devsim::Simulator& other) {
+    const auto [work, dev] = other.WithDevice([](devsim::Device& d) { return std::pair(d.WorkMem(), d.DevMem()); });
+    sim.WithDevice([&](devsim::Device& d) {
+      d.WorkMem() = work;
+      d.DevMem() = dev;
+    });
   }
   devsim::Simulator sim;
   BareSocket socket;

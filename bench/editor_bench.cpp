@@ -1,10 +1,10 @@
 // The first opening of an editor window, timed where a user meets it: in a fresh process whose main
 // window has just been shown, on the Qt backend (offscreen platform), with the device on line at a
 // simulator, for a standard device and for an 860R. Each opening runs in a process of its own (this
-// program started again with --open); nine processes are the program's side.
+// program started again with --open); fifteen processes are the program's side.
 //
 // The floor is the leanest honest program showing the same (this program started with --lean), also
-// fresh and also nine: a main window with the same menus and an MDI area, then in one
+// fresh and also fifteen: a main window with the same menus and an MDI area, then in one
 // MDI child one plain self-painting widget per control, in the same tree, at the same places and
 // sizes, painting the same texts in the same rooms, fonts and colours, the same pictures and the same
 // curves with QPainter, a ground where the control fills one and a one-pixel outline where it has a
@@ -20,9 +20,14 @@
 // simulators, started before, keep every processor); a family's ratio is the median of its pairs'
 // own ratios (pairs.h says why).
 //
+// Given --x-display=:N, the pairs run once more on that X server (the xcb platform), where each
+// window is mapped, exposed and its pixels sent to the server as on a desktop, and the opening ends
+// once the server has taken them (a round trip after the paint); the editors copied stay those of
+// the offscreen platform.
+//
 // Lines before the last: each family's opening times, the spread of its pairs' ratios, and its
-// memory per editor. The last line: the standard editor's ratio.
-// Goal: editor_first_open/lean_widgets <= 2.0, and the same for the 860R's line.
+// memory per editor. The last line: the standard editor's ratio (offscreen).
+// Goal: editor_first_open/lean_widgets <= 2.0, and the same for the 860R's line and on X.
 
 #include <unistd.h>
 
@@ -77,7 +82,7 @@ using Clock = std::chrono::steady_clock;
 using bench::Painted;
 
 constexpr const char* kDeviceAddress = "127.0.0.1";
-constexpr int kProcesses = 9;        // fresh processes per side
+constexpr int kProcesses = 15;       // fresh processes per side
 constexpr int kMemoryEditors = 12;   // editors kept open for the memory figure
 constexpr double kGoal = 2.0;        // first open over the lean program's, per family
 
@@ -522,7 +527,8 @@ const Family* FamilyNamed(const char* name) {
   return nullptr;
 }
 
-int Drive() {
+int Drive(const char* xDisplay) {
+  std::vector<double> lineRatios;
   std::vector<std::unique_ptr<devsim::Simulator>> sims;
   for (const Family& f : kFamilies) {
     sims.push_back(std::make_unique<devsim::Simulator>(f.devType));
@@ -554,45 +560,67 @@ int Drive() {
     }
   }
 
-  // Fresh processes, the two sides and the families taking turns, so that a slow spell of the
-  // machine hits them alike; an opening and the lean one after it make a pair.
-  const bench::OnOneProcessor pinned;
-  pinned.Print("every opening");
-  std::vector<std::vector<double>> opens(std::size(kFamilies)), leans(std::size(kFamilies));
-  for (int run = 0; run < kProcesses; ++run) {
-    for (size_t i = 0; i < std::size(kFamilies); ++i) {
-      const QString port = QString::number(sims[i]->Port());
-      const double open = RunChild({"--open", kFamilies[i].name, port});
-      const double lean = RunChild({"--lean", ModelFile(dir.path(), kFamilies[i].name)});
-      if (open > 0 && lean > 0) {
-        opens[i].push_back(open);
-        leans[i].push_back(lean);
-      }
-    }
-  }
   std::vector<double> memory;
   for (size_t i = 0; i < std::size(kFamilies); ++i)
     memory.push_back(RunChild({"--memory", kFamilies[i].name, QString::number(sims[i]->Port())}));
 
+  struct Platform {
+    const char* name;
+    const char* label;  // in the ratio lines' names
+    const char* qpa;
+  };
+  std::vector<Platform> platforms = {{"offscreen", "", nullptr}};
+  if (xDisplay != nullptr) platforms.push_back({"X", "_x", "xcb"});
+  const bench::OnOneProcessor pinned;
+  pinned.Print("every opening");
   bool ok = true;
-  std::vector<std::vector<double>> ratios(std::size(kFamilies));
+  std::vector<std::string> lines;  // the ratio lines, the last one printed first
+  for (const Platform& platform : platforms) {
+    // The children inherit the platform (and the display).
+    if (platform.qpa != nullptr) {
+      qputenv("QT_QPA_PLATFORM", platform.qpa);
+      qputenv("DISPLAY", xDisplay);
+    }
+    // Fresh processes, the two sides and the families taking turns, so that a slow spell of the
+    // machine hits them alike; an opening and the lean one after it make a pair.
+    std::vector<std::vector<double>> opens(std::size(kFamilies)), leans(std::size(kFamilies));
+    for (int run = 0; run < kProcesses; ++run) {
+      for (size_t i = 0; i < std::size(kFamilies); ++i) {
+        const QString port = QString::number(sims[i]->Port());
+        const double open = RunChild({"--open", kFamilies[i].name, port});
+        const double lean = RunChild({"--lean", ModelFile(dir.path(), kFamilies[i].name)});
+        if (open > 0 && lean > 0) {
+          opens[i].push_back(open);
+          leans[i].push_back(lean);
+        }
+      }
+    }
+    for (size_t i = 0; i < std::size(kFamilies); ++i) {
+      const bool complete = opens[i].size() == kProcesses && leans[i].size() == kProcesses;
+      std::printf("%s, %s: widgets = %zu, editor_first_open_ms = %s, lean_widgets_ms = %s\n", platform.name,
+                  kFamilies[i].name, widgets[i], qPrintable(Joined(opens[i])), qPrintable(Joined(leans[i])));
+      const std::vector<double> ratios = bench::PairRatios(opens[i], leans[i]);
+      bench::PrintSpread((std::string(platform.name) + ", " + kFamilies[i].name +
+                          ": editor_first_open/lean_widgets of a pair")
+                             .c_str(),
+                         ratios, 2, "");
+      const std::string family = i == 0 ? "" : std::string("_") + kFamilies[i].name;
+      char line[160];
+      std::snprintf(line, sizeof line, "editor_first_open%s%s/lean_widgets", family.c_str(), platform.label);
+      lines.insert(lines.begin(), line);
+      lineRatios.insert(lineRatios.begin(), ratios.empty() ? 0 : bench::Median(ratios));
+      ok = complete && ok;
+    }
+  }
   for (size_t i = 0; i < std::size(kFamilies); ++i) {
-    const bool complete = opens[i].size() == kProcesses && leans[i].size() == kProcesses;
-    std::printf("%s: widgets = %zu, editor_first_open_ms = %s, lean_widgets_ms = %s\n", kFamilies[i].name,
-                widgets[i], qPrintable(Joined(opens[i])), qPrintable(Joined(leans[i])));
     std::printf("%s: editor_memory_mb = %.2f per editor (%d open, resident growth from the main window)\n",
                 kFamilies[i].name, memory[i], kMemoryEditors);
-    ratios[i] = bench::PairRatios(opens[i], leans[i]);
-    bench::PrintSpread((std::string(kFamilies[i].name) + ": editor_first_open/lean_widgets of a pair").c_str(),
-                       ratios[i], 2, "");
-    ok = complete && memory[i] > 0 && ok;
+    ok = memory[i] > 0 && ok;
   }
-  // The standard family's line last.
+  // The standard family's offscreen line last.
   std::printf("goal: each <= %.1f\n", kGoal);
-  for (size_t k = std::size(kFamilies); k-- > 0;) {
-    const std::string family = k == 0 ? "" : std::string("_") + kFamilies[k].name;
-    const std::string label = "editor_first_open" + family + "/lean_widgets";
-    ok = sonvela::bench::PrintRatio(label.c_str(), bench::Median(ratios[k]), ratios[k].empty() ? 0 : 1) && ok;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    ok = sonvela::bench::PrintRatio(lines[k].c_str(), lineRatios[k], lineRatios[k] > 0 ? 1 : 0) && ok;
   }
   return ok ? 0 : 1;
 }
@@ -609,5 +637,9 @@ int main(int argc, char** argv) {
     if (family == nullptr || port == 0) return 2;
     return mode == "--open" ? RunOpen(*family, port) : RunMemory(*family, port);
   }
-  return Drive();
+  const char* xDisplay = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--x-display=", 12) == 0) xDisplay = argv[i] + 12;
+  }
+  return Drive(xDisplay);
 }

@@ -16,8 +16,11 @@
 // Every process runs on the processor this program runs on as the runs begin, the simulator's
 // threads on any (they answer while the program works); a process's open and its floor make a pair,
 // and so do its reopens and theirs, and each ratio is the median of its pairs' own (pairs.h).
-// Goal: wait/floor <= 1.3 for each family, first open and reopen, on each platform (the last line
-// gives the worst).
+// Each line also tells the main thread's processor time during the wait, the program's own work
+// (much of a first open's runs inside the pause between the hellos).
+// Goal: wait/floor <= 1.2 for each family, first open and reopen, on each platform (the last line
+// gives the worst). Both sides hold the 50 ms pause, so a reopen's own work (10-15 ms of the main
+// thread) slowed 1.5 times moves its line by about 0.1: 1.3 would not see it.
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -30,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,7 +72,7 @@ constexpr int kFloorRuns = 5;   // bare runs of each floor per process; the medi
 constexpr int kHelloPauseMs = 50;
 constexpr int kReplyWaitMs = 5000;
 constexpr int kReadingListMs = 500;  // a person looking at the list before the double-click
-constexpr double kGoal = 1.3;
+constexpr double kGoal = 1.2;
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
@@ -171,9 +175,17 @@ RowPlace Row0(FrmSearchNet& list) {
   return {w->window()->windowHandle(), w->mapTo(w->window(), at), w->mapToGlobal(at)};
 }
 
+// Milliseconds of processor time the calling thread has used.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // A double-click on row 0 of the list, through the X server when `x` is given (else Qt's own
-// event); the ms until the editor it opened has painted, negative when none opened.
-double TimeOpen(Program& p, int type, XClicker* x) {
+// event); the ms until the editor it opened has painted, negative when none opened, and in `cpuMs`
+// the processor time the main thread used meanwhile: the program's own work of the wait.
+double TimeOpen(Program& p, int type, XClicker* x, double& cpuMs) {
   FrmSearchNet& list = p.app->DeviceList();
   const RowPlace row = Row0(list);
   if (x != nullptr) {
@@ -186,6 +198,7 @@ double TimeOpen(Program& p, int type, XClicker* x) {
     return editor != nullptr && editor->Loaded() && editor->Visible();
   };
   const auto start = Clock::now();
+  const double cpuAtStart = ThreadCpuMs();
   if (x != nullptr) {
     x->DoubleClick();
   } else {
@@ -195,7 +208,9 @@ double TimeOpen(Program& p, int type, XClicker* x) {
   ui::Form* editor = type == 3 ? static_cast<ui::Form*>(p.app->Editors860().Find(*SlotId::Of(0)))
                                : static_cast<ui::Form*>(p.app->Editors().Find(*SlotId::Of(0)));
   bench::Painted(ui::QtBackend::WindowOf(*editor));
-  return MsSince(start);
+  const double ms = MsSince(start);
+  cpuMs = ThreadCpuMs() - cpuAtStart;
+  return ms;
 }
 
 // Closes the slot's editor as a person answering Yes to the closing question leaves it (the
@@ -282,6 +297,7 @@ double Floor(int type, bool read, size_t& exchanges) {
 struct Measured {
   double open, reopen, openFloor, reopenFloor;
   size_t openExchanges, floorExchanges;
+  double openCpu, reopenCpu;  // the main thread's processor time of the open and of a reopen
 };
 
 // One fresh process's opens of a device of `type`: prints the Measured fields.
@@ -311,7 +327,7 @@ int Child(int type, int argc, char** argv) {
     }
     RunFor(kReadingListMs);
     sims[0]->ClearRequests();
-    m.open = TimeOpen(p, type, x.get());
+    m.open = TimeOpen(p, type, x.get(), m.openCpu);
     const auto frames = sims[0]->Requests();
     m.openExchanges = frames.size();
     if (m.open < 0 || frames.size() < 3 || frames[frames.size() - 1][3] != 0 || frames[frames.size() - 2][3] != 0 ||
@@ -319,11 +335,13 @@ int Child(int type, int argc, char** argv) {
       std::fprintf(stderr, "the double-click did not open an editor after two hellos\n");
       return 1;
     }
-    std::vector<double> reopens;
+    std::vector<double> reopens, reopenCpus;
     for (int r = 0; r < kReopens; ++r) {
       CloseEditor(p);
       RunFor(kReadingListMs);
-      const double ms = TimeOpen(p, type, x.get());
+      double cpu = 0;
+      const double ms = TimeOpen(p, type, x.get(), cpu);
+      reopenCpus.push_back(cpu);
       if (ms < 0) {
         std::fprintf(stderr, "the double-click did not open the editor again\n");
         return 1;
@@ -331,6 +349,7 @@ int Child(int type, int argc, char** argv) {
       reopens.push_back(ms);
     }
     m.reopen = bench::Median(reopens);
+    m.reopenCpu = bench::Median(reopenCpus);
     CloseEditor(p);
     if (p.backend.told) return 1;
   }
@@ -341,16 +360,17 @@ int Child(int type, int argc, char** argv) {
     std::fprintf(stderr, "a bare exchange failed\n");
     return 1;
   }
-  std::printf("%.3f %.3f %.3f %.3f %zu %zu\n", m.open, m.reopen, m.openFloor, m.reopenFloor, m.openExchanges,
-              m.floorExchanges);
+  std::printf("%.3f %.3f %.3f %.3f %zu %zu %.3f %.3f\n", m.open, m.reopen, m.openFloor, m.reopenFloor,
+              m.openExchanges, m.floorExchanges, m.openCpu, m.reopenCpu);
   return 0;
 }
 
 // Runs this program as a child for `type`; false when it failed.
 bool RunChild(int type, Measured& m) {
   const std::optional<QString> printed = bench::RunSelf({QStringLiteral("--open-child=%1").arg(type)});
-  return printed && std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf %lf %lf %zu %zu", &m.open, &m.reopen,
-                                &m.openFloor, &m.reopenFloor, &m.openExchanges, &m.floorExchanges) == 6;
+  return printed && std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf %lf %lf %zu %zu %lf %lf", &m.open,
+                                &m.reopen, &m.openFloor, &m.reopenFloor, &m.openExchanges, &m.floorExchanges,
+                                &m.openCpu, &m.reopenCpu) == 8;
 }
 
 }  // namespace
@@ -391,10 +411,10 @@ int main(int argc, char** argv) {
           std::printf("editor_open_wait/floor = n/a\n");
           return 1;
         }
-        std::printf("%s, %s: open %.1f ms against %.1f ms (%zu exchanges, the floor's %zu), "
-                    "reopen %.1f ms against %.1f ms\n",
-                    platform.name, f.name, m.open, m.openFloor, m.openExchanges, m.floorExchanges, m.reopen,
-                    m.reopenFloor);
+        std::printf("%s, %s: open %.1f ms against %.1f ms (%zu exchanges, the floor's %zu; main thread busy %.1f ms), "
+                    "reopen %.1f ms against %.1f ms (busy %.1f ms)\n",
+                    platform.name, f.name, m.open, m.openFloor, m.openExchanges, m.floorExchanges, m.openCpu,
+                    m.reopen, m.reopenFloor, m.reopenCpu);
         opens.push_back(m.open);
         reopens.push_back(m.reopen);
         openFloors.push_back(m.openFloor);

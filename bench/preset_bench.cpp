@@ -12,8 +12,10 @@
 // with the program's runs: a plain Qt file dialog on the same folder, painted and answered the same
 // way; for a save, the same bytes written to the same file with plain POSIX calls (a new file under a
 // temporary name, fsync, rename: a file the user chose is never half-written); for a load, the file
-// read with POSIX calls, the frames the device got from the program sent over a bare socket to a
-// simulator of its own, and as many plain Qt labels set as the load changed controls of the editor.
+// read with POSIX calls, its working memory written in blocks and the apply command, the exchanges
+// the device protocol needs (written out in dialog_waits.h, not the frames the program sent), over a
+// bare socket to a simulator of its own, then a plain Qt label set for each control whose value
+// differs between the two files (their gains, delays, polarities and mutes) and the title.
 //
 // Goal: each wait within 1.3 of its floor (preset_<save|load>_<family>/floor <= 1.3; the last line
 // gives the worst). A 1.5x slowdown of the program's own work takes each ratio past 1.5 x its value.
@@ -46,7 +48,7 @@ using namespace sonvela;
 using bench::MsSince;
 using bench::WaitClock;
 
-constexpr int kRuns = 15;  // counted runs of each wait on each side; the median counts
+constexpr int kRuns = 45;  // counted runs of each wait on each side; the median counts
 constexpr double kGoal = 1.3;
 
 // The preset files' extension of `type`: the filter's pattern after its last '*'.
@@ -148,7 +150,9 @@ class FamilyBench {
     // changes.
     double ms = 0;
     if (!ProgramSave(-1, ms) || !ProgramLoad(0, ms) || !ProgramLoad(1, ms) || !ProgramLoad(0, ms)) return false;
-    plain_ = std::make_unique<bench::PlainValues>(changed_, editorSize);
+    floorChanged_ = bench::ControlsShowingChange(family_.type, FileBytes(folder_ / File(0)),
+                                                 FileBytes(folder_ / File(1)));
+    plain_ = std::make_unique<bench::PlainValues>(floorChanged_, editorSize);
     if (!FloorSave(-1, ms) || !FloorLoad(0, 1, ms)) return false;
     // Each run of the program's and the floor's run after it are a pair, on one processor (pairs.h);
     // the simulators' threads, started before, keep every processor.
@@ -165,7 +169,10 @@ class FamilyBench {
       if (!FloorLoad(file, r + 2, ms)) return false;
       w.loadFloor.Add(ms, painted_);
     }
-    std::printf("%s: %zu frames for a load, %zu controls changed by it\n", family_.name, sent_[0].size(), changed_);
+    std::printf("%s: the program sent %zu frames for a load and changed %zu of the editor's controls; the floor "
+                "%zu exchanges and %zu labels\n",
+                family_.name, sent_[0].size(), changed_,
+                bench::PresetLoadExchanges(family_.type, std::vector<uint8_t>(record_)).size(), floorChanged_);
     if (!program_.rt.HandlerErrors().empty()) return Fail(program_.rt.HandlerErrors().front().message.c_str());
     return true;
   }
@@ -240,12 +247,12 @@ class FamilyBench {
   }
 
   bool FloorLoad(int file, int round, double& ms) {
-    const std::vector<bench::Exchange> exchanges = bench::ExchangesOf(family_.type, sent_[file]);
     const auto start = WaitClock::now();
     const std::string path = PlainDialog(program_.person, plain_->Window(), false, folder_.string(), File(file),
                                          QStringLiteral("file preset (*%1)").arg(QString::fromStdString(ext_)));
-    const bool ok = !path.empty() && ReadPosix(path, record_).size() == record_ &&
-                    bench::ExchangeAll(bare_.socket, exchanges);
+    const std::vector<uint8_t> bytes = path.empty() ? std::vector<uint8_t>() : ReadPosix(path, record_);
+    const bool ok = bytes.size() == record_ &&
+                    bench::ExchangeAll(bare_.socket, bench::PresetLoadExchanges(family_.type, bytes));
     plain_->Set(round);
     bench::Settle();
     ms = MsSince(start);
@@ -264,6 +271,7 @@ class FamilyBench {
   std::vector<uint8_t> saved_;
   std::vector<std::vector<uint8_t>> sent_[2];
   size_t changed_ = 0;
+  size_t floorChanged_ = 0;  // the floor's labels set by a load
   double painted_ = 0;  // of the last run: when its file dialog had painted
   std::unique_ptr<bench::PlainValues> plain_;
 };

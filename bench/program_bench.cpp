@@ -12,9 +12,13 @@
 //
 // The floor does the same visible work the leanest honest way, in the same process and interleaved
 // with the program's runs: a plain Qt dialog of the same size with the same rows (a combo box and a
-// line edit too for a store), clicked the same way, a plain Qt message box answered "Yes", the frames
-// the device got from the program sent over a bare socket to a simulator of its own, then as many
-// plain Qt labels and the title set as the program's refresh changed controls of the editor.
+// line edit too for a store), clicked the same way, a plain Qt message box answered "Yes", then over
+// a bare socket, to a simulator of its own that holds the same programs, the exchanges the device
+// protocol needs (written out in dialog_waits.h, not the frames the program sent): for a store the
+// name, the four bytes ending with the program number and the store command, then the title set;
+// for a recall the recall command and the working memory read back in blocks, a "please wait" text
+// shown and hidden around them, then a plain Qt label set for each control whose value differs
+// between the two programs (their gains, delays, polarities and mutes) and the title.
 //
 // Goal: each wait within 1.5 of its floor (program_<store|recall>_<family>/floor <= 1.5; the last
 // line gives the worst): the program's dialogs are windows of many self-painting controls, the
@@ -29,6 +33,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -49,7 +54,7 @@ using namespace sonvela;
 using bench::MsSince;
 using bench::WaitClock;
 
-constexpr int kRuns = 15;  // counted runs of each wait on each side; the median counts
+constexpr int kRuns = 45;  // counted runs of each wait on each side; the median counts
 constexpr double kGoal = 1.5;
 
 // A click in the middle of `rect` of `w`, as the window system delivers it.
@@ -87,6 +92,11 @@ class PlainDialogFace : public QWidget {
     return {16 + (i / kRowsPerColumn) * width, 64 + (i % kRowsPerColumn) * 14, width, 14};
   }
   QRect GoRect() const { return {width() - 96, height() - 44, 80, 28}; }
+  // The "please wait" text, painted at once.
+  void ShowWaiting(bool on) {
+    waiting_ = on;
+    repaint(WaitRect());
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -102,6 +112,9 @@ class PlainDialogFace : public QWidget {
       p.drawText(QRect(20, 30, 116, 21), Qt::AlignVCenter, QStringLiteral("1"));
       p.drawRect(152, 30, 240, 21);
       p.drawText(QRect(156, 30, 236, 21), Qt::AlignVCenter, rows_.value(0));
+    }
+    if (waiting_) {
+      p.drawText(WaitRect(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Please wait: reading program........."));
     }
     const QRect cancel(16, height() - 44, 80, 28);
     p.drawRect(cancel);
@@ -123,9 +136,12 @@ class PlainDialogFace : public QWidget {
   }
 
  private:
+  QRect WaitRect() const { return {112, height() - 44, width() - 224, 28}; }
+
   QStringList rows_;
   bool store_;
   int chosen_ = 0;
+  bool waiting_ = false;
 };
 
 struct Waits {
@@ -140,20 +156,25 @@ class FamilyBench {
     if (program_.editor == nullptr || !bare_.ok) return Fail("cannot open the editor or the bare device");
     const QSize editorSize = ui::QtBackend::WindowOf(*program_.editor)->size();
     double ms = 0;
-    // Not counted: a store of what the device holds as program 1, and of other strip settings as
-    // program 2; a recall of each.
-    if (!ProgramStore(0, ms) || !ChangeStrip() || !ProgramStore(1, ms) || !ProgramRecall(0, ms) ||
-        !ProgramRecall(1, ms) || !ProgramRecall(0, ms)) {
+    // Not counted: a store of what the device holds as programs 1 and 3, and of other strip
+    // settings as program 2; a recall of each of the last two. The counted stores go to program 1,
+    // the counted recalls take programs 2 and 3 in turn, so that each shows other settings.
+    if (!ProgramStore(0, ms) || !ProgramStore(2, ms) || !ChangeStrip() || !ProgramStore(1, ms) ||
+        !ProgramRecall(2, ms) || !ProgramRecall(1, ms) || !ProgramRecall(2, ms)) {
       return false;
     }
-    plain_ = std::make_unique<bench::PlainValues>(std::max(storeChanged_, recallChanged_), editorSize);
+    // The floor's device holds the same programs; a recall shows what differs between the two.
+    bare_.HoldAsAt(*program_.sims[0]);
+    if (!ReadStoredPrograms()) return Fail("the simulator holds no two programs");
+    floorChanged_ = bench::ControlsShowingChange(family_.type, stored_[0], stored_[1]);
+    plain_ = std::make_unique<bench::PlainValues>(floorChanged_, editorSize);
     if (!FloorStore(0, ms) || !FloorRecall(1, 1, ms)) return false;
     // Each run of the program's and the floor's run after it are a pair, on one processor (pairs.h);
     // the simulators' threads, started before, keep every processor.
     const bench::OnOneProcessor pinned;
     pinned.Print((std::string(family_.name) + ": every counted run").c_str());
     for (int r = 0; r < kRuns; ++r) {
-      const int prog = r % 2 == 0 ? 1 : 0;  // the editor shows the other one
+      const int prog = r % 2 == 0 ? 1 : 2;  // the editor shows the other one
       if (!ProgramStore(0, ms)) return false;
       w.storeProgram.Add(ms, painted_);
       if (!FloorStore(r + 2, ms)) return false;
@@ -163,8 +184,10 @@ class FamilyBench {
       if (!FloorRecall(prog, r + 2, ms)) return false;
       w.recallFloor.Add(ms, painted_);
     }
-    std::printf("%s: %zu frames for a store, %zu for a recall; %zu and %zu controls changed by them\n", family_.name,
-                storeSent_.size(), recallSent_[0].size(), storeChanged_, recallChanged_);
+    std::printf("%s: the program sent %zu frames for a store, %zu for a recall, and they changed %zu and %zu of the "
+                "editor's controls; the floor %zu and %zu exchanges, %d and %zu labels\n",
+                family_.name, storeSent_.size(), recallSent_[1].size(), storeChanged_, recallChanged_,
+                StoreExchanges().size(), bench::RecallExchanges(family_.type, 0).size(), 0, floorChanged_);
     if (!program_.rt.HandlerErrors().empty()) return Fail(program_.rt.HandlerErrors().front().message.c_str());
     return true;
   }
@@ -252,10 +275,38 @@ class FamilyBench {
     if (w != nullptr) ClickIn(w, w->ItemRect(row, 0));
   }
 
+  // The working memory of the programs the counted recalls take (2 and 3) as the device holds them.
+  bool ReadStoredPrograms() {
+    return bare_.sim.WithDevice([this](devsim::Device& d) {
+      for (int p = 1; p <= 2; ++p) {
+        if (d.ProgramBase(p) + d.ProgramSize() > d.DevMem().size()) return false;
+        const auto from = d.DevMem().begin() + static_cast<std::ptrdiff_t>(d.ProgramBase(p));
+        stored_[p - 1].assign(from, from + static_cast<std::ptrdiff_t>(d.ProgramSize()));
+      }
+      return stored_[0] != stored_[1];
+    });
+  }
+
+  // A store at position 1 under the name the dialog offers for it (the first row's).
+  std::vector<bench::Exchange> StoreExchanges() {
+    std::array<uint8_t, 16> name;
+    name.fill(' ');
+    const QByteArray offered = names_.value(0).toLatin1();
+    std::copy_n(offered.begin(), std::min<qsizetype>(offered.size(), 16), name.begin());
+    const size_t at = bench::protocol::LayoutOf(family_.type).lastFourAt;
+    std::array<uint8_t, 4> lastFour{};
+    bare_.sim.WithDevice([&](devsim::Device& d) {
+      std::copy_n(d.WorkMem().begin() + static_cast<std::ptrdiff_t>(at), 4, lastFour.begin());
+    });
+    lastFour[3] = 0;  // the program number
+    return bench::StoreExchanges(family_.type, 0, name, lastFour);
+  }
+
   // The floor's dialog: the program list's rows (and for a store the position and name boxes) and
-  // two buttons; the second asks and then does `work`.
-  bool FloorRun(bool store, int row, const std::vector<std::vector<uint8_t>>& frames, int round, double& ms) {
-    const std::vector<bench::Exchange> exchanges = bench::ExchangesOf(family_.type, frames);
+  // two buttons; the second asks and then does the work.
+  bool FloorRun(bool store, int row, int round, double& ms) {
+    const std::vector<bench::Exchange> exchanges =
+        store ? StoreExchanges() : bench::RecallExchanges(family_.type, static_cast<uint8_t>(row));
     bool confirmed = false;
     bool sent = false;
     // As in the program's runs: the store takes the position the dialog offers, a recall has its
@@ -281,8 +332,10 @@ class FamilyBench {
         QMessageBox box(QMessageBox::NoIcon, dialog.windowTitle(), QStringLiteral("Are you sure ?"),
                         QMessageBox::Yes | QMessageBox::No, &dialog);
         if (box.exec() != QMessageBox::Yes) return;
+        if (!store) face->ShowWaiting(true);
         sent = bench::ExchangeAll(bare_.socket, exchanges);
-        plain_->Set(round, store ? storeChanged_ : recallChanged_);
+        if (!store) face->ShowWaiting(false);
+        plain_->Set(round, store ? 0 : floorChanged_);
         dialog.accept();
       };
       dialog.exec();
@@ -294,8 +347,8 @@ class FamilyBench {
     if (!sent || !confirmed || !acted) return Fail("the floor's run failed");
     return true;
   }
-  bool FloorStore(int round, double& ms) { return FloorRun(true, 0, storeSent_, round, ms); }
-  bool FloorRecall(int prog, int round, double& ms) { return FloorRun(false, prog, recallSent_[prog], round, ms); }
+  bool FloorStore(int round, double& ms) { return FloorRun(true, 0, round, ms); }
+  bool FloorRecall(int prog, int round, double& ms) { return FloorRun(false, prog, round, ms); }
 
   const bench::DeviceModel& family_;
   bench::EditorAtSim program_;
@@ -303,9 +356,11 @@ class FamilyBench {
   QSize dialogSize_{400, 350};
   QStringList names_;  // the program list's rows
   std::vector<std::vector<uint8_t>> storeSent_;
-  std::vector<std::vector<uint8_t>> recallSent_[2];
+  std::vector<std::vector<uint8_t>> recallSent_[3];
   size_t storeChanged_ = 0;
   size_t recallChanged_ = 0;
+  std::vector<uint8_t> stored_[2];  // programs 2 and 3 as the device holds them
+  size_t floorChanged_ = 0;         // the floor's labels set by a recall
   double painted_ = 0;  // of the last run: when its dialog had painted
   std::unique_ptr<bench::PlainValues> plain_;
 };

@@ -94,18 +94,6 @@ inline std::optional<QString> RunSelf(const QStringList& args) {
   return RunProgram(QCoreApplication::applicationFilePath(), args);
 }
 
-// Milliseconds the calling thread has spent ready to run but waiting for a processor since it
-// started (the kernel's scheduler statistics; 0 where the system keeps none). On a loaded machine
-// this is most of the spread of a fresh process's start-up, and none of it is the process's work.
-inline double RunQueueWaitMs() {
-  std::FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
-  if (f == nullptr) return 0;
-  unsigned long long onCpu = 0, waiting = 0;
-  const bool read = std::fscanf(f, "%llu %llu", &onCpu, &waiting) == 2;
-  std::fclose(f);
-  return read ? static_cast<double>(waiting) / 1e6 : 0;
-}
-
 // The resident size of this process in MB (0 where the system does not tell it).
 inline double ResidentMb() {
   long pages = 0, resident = 0;

@@ -1,38 +1,36 @@
 // The program's start-up as a person waits for it, on the Qt backend (offscreen): from the process's
-// start to the main window painted. Each run is a fresh process (this program started again with
-// --program-child), timed from the moment its parent starts it (the monotonic clock is the machine's,
-// so the child reads the time against the parent's) to the main window painted. The child runs what
-// the program's entry runs (src/app/main.cpp: the Qt environment, the QApplication and backend, the
-// runtime, the splash window with its start-up checks) and then fires the splash's pause at once
-// instead of waiting its two seconds; the splash paints within that pause, so it is not counted.
+// start to the splash painted, then through the splash's real pause to the main window painted.
+// Each run is a fresh process (this program started again with --program-child), timed from the
+// moment its parent starts it (the monotonic clock is the machine's, so the child reads the time
+// against the parent's). The child runs what the program's entry runs (src/app/main.cpp: the Qt
+// environment, the QApplication and backend, the runtime, the splash window with its start-up
+// checks), then its event loop until the splash's timer has shown the main window, and waits for
+// that window painted.
 //
-// The floor is a plain Qt program (bench/floor/startup_floor.cpp) showing a main window of the same
-// size with a menu bar, started and timed the same way. Both run with their own runtime directory
-// (for the program's single-instance lock) and interleave, a run of the program and one of the floor
-// making a pair; the first pair is not counted.
-//
-// Each process also tells how long its main thread stood ready to run while the machine gave the
-// processor to others (the kernel's scheduler statistics). On a busy machine that wait is most of a
-// run's time and differs from run to run by several times the work itself, so the goal counts each
-// run's time without it: its own work, and any wait of its own (a sleep, a file, a time-out), stay
-// counted. On a quiet machine the two agree; both are printed.
+// The floor is a plain Qt program (bench/floor/startup_floor.cpp): a window of the splash's size
+// painting a picture like the splash's, a precise timer of the same 2000 ms started as it is shown,
+// then a main window of the same size with a menu bar. Both are timed the same way, in wall time,
+// with their own runtime directory (for the program's single-instance lock); a run of the program
+// and one of the floor make a pair, the first pair not counted, and each goal is the median of the
+// pairs' own ratios.
 //
 // On a virtual machine the processors do not all run at one speed: one whose host core is shared
 // with a busy neighbour takes about 1.45 times as long over the same start-up, and which ones are
-// slow changes from one second to the next. A started process mostly runs where its parent ran, so
-// a whole run of this benchmark got one speed or the other, and a program and a floor that ran on
-// processors of different speeds made the ratio swing from 1.07 to 1.60. So every run here is kept
-// on the processor this benchmark runs on as the runs begin, and the goal is the median of the
-// pairs' own ratios: the two of a pair run within a few tens of milliseconds of each other on the
-// same processor, each after a run of the other.
+// slow changes from one second to the next. So every run here is kept on the processor this
+// benchmark runs on as the runs begin, and the two of a pair run within moments of each other.
 //
-// Goal: startup/floor <= 1.5 (the last line). A 1.5x slowdown of the program's whole start-up takes
-// the ratio to 1.5 x its value; of what it runs from its main on (the toolkit's set-up, the backend,
-// the windows and their painting: about half of its time), to about 1.3 x.
+// Goals, each <= 1.5:
+//   startup_splash/floor  the process's start to the splash painted;
+//   startup/floor         the process's start to the main window painted, less the 2000 ms the
+//                         splash is to stay, on both sides: what a person waits beyond that pause.
+// A pause longer than 2000 ms, or a 1.5x slowdown of the program's own work before or after it,
+// takes a line past 1.5 x its value.
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -62,8 +60,11 @@ long long NowNs() {
       .count();
 }
 
-// A fresh process started at `startNs`: the program's start-up up to its main window painted;
-// prints "<ms since start> <ms of them waiting for a processor> <width> <height>".
+double MsSince(long long startNs) { return static_cast<double>(NowNs() - startNs) / 1e6; }
+
+// A fresh process started at `startNs`: the program's start-up through the splash's pause to its
+// main window painted; prints "<ms to the splash painted> <ms to the main window painted> <width>
+// <height>".
 int ProgramChild(long long startNs, int argc, char** argv) {
   bench::UseOffscreenQuietly();
   ui::PrepareQtEnvironment();
@@ -74,45 +75,64 @@ int ProgramChild(long long startNs, int argc, char** argv) {
     std::fprintf(stderr, "the start-up ended before its pause\n");
     return 1;
   }
-  rt.FireNextTimer(rt.NextTimerDue());  // the splash's pause, without waiting for it
+  QWidget* splash = ui::QtBackend::WindowOf(app->Splash());
+  if (splash == nullptr || !splash->isVisible()) {
+    std::fprintf(stderr, "the start-up showed no splash\n");
+    return 1;
+  }
+  bench::Painted(splash);
+  const double splashMs = MsSince(startNs);
+  // The program's own loop through the pause, as its entry runs it, until the timer has shown the
+  // main window.
+  QDeadlineTimer deadline(kSplashTimerMs + 10000);
+  QTimer wake;  // lest the loop sleep past the deadline
+  wake.start(50);
+  while (!app->Main().Visible() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  wake.stop();
   QWidget* main = ui::QtBackend::WindowOf(app->Main());
   if (main == nullptr || !app->Main().Visible()) {
     std::fprintf(stderr, "the pause showed no main window\n");
     return 1;
   }
   bench::Painted(main);
-  const double ms = static_cast<double>(NowNs() - startNs) / 1e6;
-  std::printf("%.3f %.3f %d %d\n", ms, bench::RunQueueWaitMs(), main->width(), main->height());
+  std::printf("%.3f %.3f %d %d\n", splashMs, MsSince(startNs), main->width(), main->height());
   std::fflush(stdout);
   return 0;
 }
 
-// One run's milliseconds to the painted window: all of them, and those the process was not kept
-// waiting for a processor.
+// One run's milliseconds from the process's start to the splash painted and to the main window
+// painted.
 struct Start {
-  double wall = 0;
-  double own = 0;
+  double splash = 0;
+  double main = 0;
+  // Beyond the pause the splash is to stay.
+  double Beyond() const { return main - kSplashTimerMs; }
 };
 
 // The floor's program of `width` x `height`, started now.
 std::optional<Start> RunFloor(const QString& path, int width, int height) {
-  const QStringList args{QString::number(NowNs()), QString::number(width), QString::number(height)};
+  const QStringList args{QString::number(NowNs()), QString::number(width), QString::number(height),
+                         QString::number(kSplashTimerMs)};
   const std::optional<QString> printed = bench::RunProgram(path, args);
-  double ms = 0, waited = 0;
-  if (!printed || std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf", &ms, &waited) != 2) return std::nullopt;
-  return Start{ms, ms - waited};
+  Start s;
+  if (!printed || std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf", &s.splash, &s.main) != 2) {
+    return std::nullopt;
+  }
+  return s;
 }
 
 // The program started now, and the size of its main window.
 std::optional<Start> RunProgramChild(int& width, int& height) {
   const QStringList args{QStringLiteral("--program-child"), QString::number(NowNs())};
   const std::optional<QString> printed = bench::RunSelf(args);
-  double ms = 0, waited = 0;
+  Start s;
   if (!printed ||
-      std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf %d %d", &ms, &waited, &width, &height) != 4) {
+      std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf %d %d", &s.splash, &s.main, &width, &height) != 4) {
     return std::nullopt;
   }
-  return Start{ms, ms - waited};
+  return s;
 }
 
 }  // namespace
@@ -146,31 +166,36 @@ int main(int argc, char** argv) {
   const bench::OnOneProcessor pinned;
   pinned.Print("every run");
   int width = 0, height = 0;
-  std::vector<double> programWall, floorWall, programOwn, floorOwn, ratios;
+  std::vector<double> splash, splashFloor, beyond, beyondFloor, splashRatios, ratios;
   for (int r = 0; r <= kRuns; ++r) {
     const std::optional<Start> p = RunProgramChild(width, height);
     const std::optional<Start> f = p ? RunFloor(floor, width, height) : std::nullopt;
-    if (!p || !f || p->own <= 0 || f->own <= 0) {
+    if (!p || !f || p->splash <= 0 || f->splash <= 0 || p->Beyond() <= 0 || f->Beyond() <= 0) {
       std::printf("startup/floor = n/a\n");
       return 1;
     }
-    std::printf("%s: start-up to the painted main window %.1f ms, %.1f not waiting (%d x %d); plain program "
-                "%.1f ms, %.1f not waiting; ratio %.2f\n",
-                r == 0 ? "not counted" : "run", p->wall, p->own, width, height, f->wall, f->own, p->own / f->own);
+    std::printf("%s: splash painted after %.1f ms, main window (%d x %d) %.1f ms; plain program %.1f and %.1f ms; "
+                "ratios %.2f and %.2f beyond the pause\n",
+                r == 0 ? "not counted" : "run", p->splash, width, height, p->main, f->splash, f->main,
+                p->splash / f->splash, p->Beyond() / f->Beyond());
     if (r == 0) continue;
-    programWall.push_back(p->wall);
-    floorWall.push_back(f->wall);
-    programOwn.push_back(p->own);
-    floorOwn.push_back(f->own);
-    ratios.push_back(p->own / f->own);
+    splash.push_back(p->splash);
+    splashFloor.push_back(f->splash);
+    beyond.push_back(p->Beyond());
+    beyondFloor.push_back(f->Beyond());
+    splashRatios.push_back(p->splash / f->splash);
+    ratios.push_back(p->Beyond() / f->Beyond());
   }
-  bench::PrintSpread("startup, all", programWall);
-  bench::PrintSpread("floor, all", floorWall);
-  bench::PrintSpread("startup, not waiting", programOwn);
-  bench::PrintSpread("floor, not waiting", floorOwn);
-  bench::PrintSpread("startup/floor of a pair, not waiting", ratios, 2, "");
-  std::printf("startup/floor of all the time = %.2f (not the goal's)\n", bench::Median(programWall) / bench::Median(floorWall));
-  std::printf("goal: <= %.1f\n", kGoal);
+  bench::PrintSpread("startup, splash painted", splash);
+  bench::PrintSpread("floor, splash painted", splashFloor);
+  bench::PrintSpread("startup, main window painted beyond the pause", beyond);
+  bench::PrintSpread("floor, main window painted beyond the pause", beyondFloor);
+  bench::PrintSpread("startup_splash/floor of a pair", splashRatios, 2, "");
+  bench::PrintSpread("startup/floor of a pair", ratios, 2, "");
+  std::printf("startup/floor of the whole wait, the pause included = %.2f (not a goal)\n",
+              (bench::Median(beyond) + kSplashTimerMs) / (bench::Median(beyondFloor) + kSplashTimerMs));
+  std::printf("goal: each <= %.1f\n", kGoal);
+  std::printf("startup_splash/floor = %.2f\n", bench::Median(splashRatios));
   std::printf("startup/floor = %.2f\n", bench::Median(ratios));
   return 0;
 }
