@@ -53,6 +53,25 @@ inline void Painted(QWidget* w) {
   QGuiApplication::sync();
 }
 
+// Runs the event loop until `done` (ten seconds at most); false on the time-out.
+template <class Done>
+bool RunUntil(Done done) {
+  QDeadlineTimer deadline(10000);
+  QTimer wake;
+  wake.start(20);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+// Runs the event loop for `ms`: the program's idle time while a person looks at the screen.
+inline void RunFor(int ms) {
+  const QDeadlineTimer until(ms, Qt::PreciseTimer);
+  static_cast<void>(RunUntil([&] { return until.hasExpired(); }));
+}
+
 namespace detail {
 inline QtMessageHandler g_qtHandler = nullptr;
 // The offscreen platform warns on every raise and size hint of a window; Qt's other messages
