@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QString>
@@ -66,10 +67,13 @@ bool RunUntil(Done done) {
   return true;
 }
 
-// Runs the event loop for `ms`: the program's idle time while a person looks at the screen.
+// Runs an event loop for `ms`: the program's idle time while a person looks at the screen. A loop
+// of its own, as the program's main loop is: the objects the program deleted later go in it too
+// (processEvents leaves them to the next loop, a modal window's opened by the next click).
 inline void RunFor(int ms) {
-  const QDeadlineTimer until(ms, Qt::PreciseTimer);
-  static_cast<void>(RunUntil([&] { return until.hasExpired(); }));
+  QEventLoop loop;
+  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 namespace detail {

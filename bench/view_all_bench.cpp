@@ -401,15 +401,18 @@ double MsBetween(Clock::time_point from, Clock::time_point to) {
 }
 
 // A person's click on `target`: Qt's own mouse event offscreen, real input through the X server
-// given `x` (the pointer is moved there first, untimed). Returns when the click has been handled
+// given `x`. Returns when the click has been handled
 // and `done` holds; the time the click was given, or nothing on a time-out.
 template <class Done>
 std::optional<Clock::time_point> ClickOn(QWidget* target, XClicker* x, Done done) {
     const QPoint at = target->rect().center();
+    // The pointer comes to the target before the press, untimed, as a person's hand brings it.
     if (x != nullptr) {
         x->MoveTo(target->mapToGlobal(at));
-        bench::Settle();
+    } else {
+        QTest::mouseMove(target, at);
     }
+    bench::Settle();
     const auto start = Clock::now();
     if (x != nullptr) {
         x->Click();

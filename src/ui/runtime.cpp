@@ -449,10 +449,9 @@ void Runtime::RunIdle() {
   if (idle_.empty()) return;
   std::function<void()> fn = std::move(idle_.front());
   idle_.pop_front();
-  {
-    HoldFlush hold(holdFlush_);
-    Dispatch(fn);
-  }
+  // Unheld: what this slice and the posted work before it retired is destroyed in the slice, not
+  // at the start of the next event a person causes.
+  Dispatch(fn);
   if (!idle_.empty()) AskIdle();
 }
 
