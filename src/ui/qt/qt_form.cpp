@@ -519,6 +519,9 @@ void QtFormPeer::PrepareHidden() {
     store->beginPaint(all);
     QPainter(store->paintDevice()).fillRect(all, Qt::black);
     store->endPaint();
+    // And what the window system makes for a window's first flush (on X its graphics context), to
+    // a window not shown, where nothing is drawn.
+    store->flush(QRegion(QRect(0, 0, 1, 1)));
   }
   // A loaded window is about to be shown: its client is drawn now, and its first paint copies it.
   DropFirstFrame();
