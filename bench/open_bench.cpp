@@ -56,10 +56,7 @@
 #include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
-
-// Last: Xlib's macros would reach into the headers above.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "x_input.h"  // last: Xlib's macros would reach into the headers above
 
 namespace {
 
@@ -76,53 +73,9 @@ constexpr double kGoal = 1.2;
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
-// Runs the event loop until `done` (ten seconds at most); false on the time-out.
-template <class Done>
-bool RunUntil(Done done) {
-  QDeadlineTimer deadline(10000);
-  QTimer wake;
-  wake.start(20);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
-
-// Runs the event loop for `ms`.
-void RunFor(int ms) {
-  const auto until = Clock::now() + std::chrono::milliseconds(ms);
-  (void)RunUntil([&] { return Clock::now() >= until; });
-}
-
-// The double-click at a point of the screen, as real input through the X server.
-class XClicker {
- public:
-  XClicker() : display_(XOpenDisplay(nullptr)) {}
-  ~XClicker() {
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  XClicker(const XClicker&) = delete;
-  XClicker& operator=(const XClicker&) = delete;
-  bool Usable() {
-    int event = 0, error = 0, major = 0, minor = 0;
-    return display_ != nullptr && XTestQueryExtension(display_, &event, &error, &major, &minor);
-  }
-  void MoveTo(QPoint at) {
-    XTestFakeMotionEvent(display_, -1, at.x(), at.y(), 0);
-    XFlush(display_);
-  }
-  void DoubleClick() {
-    for (int i = 0; i < 2; ++i) {
-      XTestFakeButtonEvent(display_, 1, 1, 0);
-      XTestFakeButtonEvent(display_, 1, 0, 0);
-    }
-    XFlush(display_);
-  }
-
- private:
-  Display* display_;
-};
+using bench::RunFor;
+using bench::RunUntil;
+using bench::XClicker;
 
 // The Qt backend with message boxes told, not shown: none belongs to an open that goes well.
 class TellingBackend : public ui::QtBackend {
@@ -306,13 +259,7 @@ int Child(int type, int argc, char** argv) {
   ui::PrepareQtEnvironment();
   QApplication qapp(argc, argv);
   std::unique_ptr<XClicker> x;
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    x = std::make_unique<XClicker>();
-    if (!x->Usable()) {
-      std::fprintf(stderr, "no XTest on the X server\n");
-      return 1;
-    }
-  }
+  if (!bench::XClicksWhereOnX(x)) return 1;
   test::Simulators sims;
   if (!bench::WithEveryProcessor([&] { return test::ListenOnOnePort(sims, {type}); })) {
     std::fprintf(stderr, "cannot start the simulator\n");

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QString>
@@ -51,6 +52,28 @@ inline void Painted(QWidget* w) {
   wake.stop();
   Settle();
   QGuiApplication::sync();
+}
+
+// Runs the event loop until `done` (ten seconds at most); false on the time-out.
+template <class Done>
+bool RunUntil(Done done) {
+  QDeadlineTimer deadline(10000);
+  QTimer wake;
+  wake.start(20);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+// Runs an event loop for `ms`: the program's idle time while a person looks at the screen. A loop
+// of its own, as the program's main loop is: the objects the program deleted later go in it too
+// (processEvents leaves them to the next loop, a modal window's opened by the next click).
+inline void RunFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 namespace detail {

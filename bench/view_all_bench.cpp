@@ -1,32 +1,40 @@
 // What a person waits for between the click on "View All" of a shown standard editor and the
-// painted View All window, on the Qt backend (offscreen platform): the click is Qt's own mouse event
-// on the editor's picture, the window opens modal, and the wait ends once Qt has painted it, its
-// graph included; the window is then closed, untimed. The slot's five curves are computed from an
-// image with bands of every channel at work, so that no curve is a straight line. Nothing goes on
-// the wire.
+// painted View All window, on the Qt backend, from the first click of a fresh process on: each
+// process starts the program, shows the editor, leaves it half a second as a person looking at it
+// would, clicks "View All" (the first click), and then, each after a pause, again (the later
+// clicks). The click is Qt's own mouse event on the editor's picture on the offscreen platform and,
+// given --x-display=:N, real X input (XTest) on that X server (the xcb platform), where the window
+// is mapped, exposed and its pixels sent to the server as on a desktop. The window opens modal, and
+// the wait ends once Qt has painted it, its graph included, and the window system has taken its
+// pixels (a round trip after the paint); the window is then closed, untimed. The slot's five curves
+// are computed from an image with bands of every channel at work, so that no curve is a straight
+// line. Nothing goes on the wire.
 // The floor is one plain Qt widget of the View All window's client size, kept between openings,
-// shown modally and closed from inside its modal loop once painted, as View All is. Its paint
-// event draws what View All shows the leanest way stock Qt offers: the ground; the nineteen scale
-// captions as QStaticText laid out once (their texts never change), in the labels' font and
-// colour; the graph's black rectangle with its grid lines in a one-pixel pen; the same five curves
-// from the same stored responses, placed from a table of the points' x computed once, as lines in
-// a two-pixel pen with square ends (Qt rasterises such lines without its stroker); the five check
-// boxes and nine option circles, each an indicator image the style drew once per look (checked or
-// not) and its caption as QStaticText in its colour; the focus frame round the first box's caption
-// as a dialog opens; and the Close button as the style draws it. No widget per box. The places,
-// captions and fonts are read once from View All's first opening, untimed. A curve leaves out the
-// points that lie within a fifth of a pixel of the line drawn past them (some 1,600 points over a
-// few hundred pixels), as the program's picture does.
-// (The floor used stock QCheckBox, QRadioButton and QPushButton widgets and a stroked path per
-// curve until it cost more than View All: a 1.5x slowdown of View All did not take the ratio past
-// its goal then. Made 1.5x by a busy wait of 0.31 ms, half View All's measured median, at the
-// start of its load, View All measured 1.16-1.23 ms against the floor's 0.51-0.59 ms, ratios of
-// 2.10 to 2.28 in three runs.)
+// shown modally from the click on a plain widget and closed from inside its modal loop once painted,
+// as View All is. Its paint event draws what View All shows the leanest way stock Qt offers: the
+// ground; the nineteen scale captions as QStaticText laid out once (their texts never change), in
+// the labels' font and colour; the graph's black rectangle with its grid lines in a one-pixel pen;
+// the same five curves from the same stored responses, placed from a table of the points' x computed
+// once, as lines in a two-pixel pen with square ends (Qt rasterises such lines without its stroker);
+// the five check boxes and nine option circles, each an indicator image the style drew once per look
+// (checked or not) and its caption as QStaticText in its colour; the focus frame round the first
+// box's caption as a dialog opens; and the Close button as the style draws it. No widget per box.
+// The places, captions and fonts are read from an untimed opening after the first click; the floor
+// is shown once, untimed, before it is timed. A curve leaves out the points that lie within a fifth
+// of a pixel of the line drawn past them (some 1,600 points over a few hundred pixels), as the
+// program's picture does. Each later click is paired with a showing of the floor right after it.
 // Before the measurements each side must show every curve's colour in its graph; otherwise the
-// bench fails (the line "curve pixels:" gives the counts).
-// Goal: view_all/plain <= 1.3, the last line.
+// bench fails.
+// Every process runs on the processor this program runs on as the runs begin.
+// Goal, on each platform: the first click over the median floor of its process, the later clicks
+// over the floor (the median of their pairs' ratios) and the first click over the later clicks'
+// median, each <= 1.3 as the median of the processes (the last line gives the worst).
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QEventLoop>
 #include <QImage>
 #include <QPainter>
@@ -37,13 +45,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,12 +60,10 @@
 #include <vector>
 
 #include "../tests/commands/model_values.h"
-#include "bench_main.h"
 #include "editor/editors_std.h"
 #include "editor/frm_view_graph.h"
 #include "editor/graph_view.h"
 #include "editor/std_editor_window.h"
-#include "offscreen_app.h"
 #include "qt_bench.h"
 #include "shell/state.h"
 #include "shell/tables.h"
@@ -65,11 +71,15 @@
 #include "shell_windows/mdi_frm_main.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "x_input.h"  // last: Xlib's macros would reach into the headers above
 
 namespace {
 
 using namespace sonvela;
 using Clock = std::chrono::steady_clock;
+using bench::RunFor;
+using bench::RunUntil;
+using bench::XClicker;
 
 constexpr SlotId kSlot = *SlotId::Of(3);
 constexpr size_t kCurves = 5;
@@ -373,56 +383,6 @@ private:
     QFont closeFont_;
 };
 
-std::unique_ptr<Program> g_program;
-std::unique_ptr<PlainViewAll> g_plain;
-
-// The person's click on "View All"; returns once the window has been painted and closed again,
-// with the time from the click to the painted window.
-double OpenViewAll(AfterPaint& watch, const std::function<void(FrmViewGraph&)>& whilePainted = {}) {
-    FrmViewGraph& v = g_program->ViewAll();
-    QWidget* entry = ui::QtBackend::WidgetOf(g_program->form->ImgViewAll);
-    Clock::time_point painted{};
-    watch.Arm([&] {
-        painted = Clock::now();
-        if (whilePainted) whilePainted(v);
-        v.Unload();
-    });
-    const auto start = Clock::now();
-    QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());  // returns once closed
-    bench::Settle();
-    return std::chrono::duration<double>(painted - start).count();
-}
-
-// The plain window shown modally, as View All is, and closed from inside its modal loop once
-// painted; returns then, with the time to the painted window.
-double ShowPlain(AfterPaint& watch, const std::function<void()>& whilePainted = {}) {
-    Clock::time_point painted{};
-    QEventLoop loop;
-    watch.Arm([&] {
-        painted = Clock::now();
-        if (whilePainted) whilePainted();
-        g_plain->hide();
-        g_plain->setWindowModality(Qt::NonModal);
-        loop.quit();
-    });
-    const auto start = Clock::now();
-    g_plain->setWindowModality(Qt::ApplicationModal);
-    g_plain->show();
-    loop.exec();
-    bench::Settle();
-    return std::chrono::duration<double>(painted - start).count();
-}
-
-void MeasureViewAll(benchmark::State& state) {
-    AfterPaint watch([] { return ui::QtBackend::WidgetOf(g_program->ViewAll().GraphPicture[0]); });
-    for (auto _ : state) state.SetIterationTime(OpenViewAll(watch));
-}
-
-void MeasurePlain(benchmark::State& state) {
-    AfterPaint watch([] { return g_plain.get(); });
-    for (auto _ : state) state.SetIterationTime(ShowPlain(watch));
-}
-
 // How many pixels of each curve's colour `image` holds.
 std::array<int, kCurves> CurvePixels(const QImage& image) {
     std::array<int, kCurves> n{};
@@ -436,62 +396,228 @@ std::array<int, kCurves> CurvePixels(const QImage& image) {
     return n;
 }
 
-bool SetUp() {
-    g_program = std::make_unique<Program>();
-    QWidget* entry = ui::QtBackend::WidgetOf(g_program->form->ImgViewAll);
-    if (entry == nullptr || !entry->isVisible()) {
-        std::fprintf(stderr, "the editor shows no View All\n");
-        return false;
+double MsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// A person's click on `target`: Qt's own mouse event offscreen, real input through the X server
+// given `x`. Returns when the click has been handled
+// and `done` holds; the time the click was given, or nothing on a time-out.
+template <class Done>
+std::optional<Clock::time_point> ClickOn(QWidget* target, XClicker* x, Done done) {
+    const QPoint at = target->rect().center();
+    // The pointer comes to the target before the press, untimed, as a person's hand brings it.
+    if (x != nullptr) {
+        x->MoveTo(target->mapToGlobal(at));
+    } else {
+        QTest::mouseMove(target, at);
     }
+    bench::Settle();
+    const auto start = Clock::now();
+    if (x != nullptr) {
+        x->Click();
+        if (!RunUntil(done)) return std::nullopt;
+    } else {
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);  // returns once the modal window has closed
+    }
+    bench::Settle();
+    return start;
+}
+
+// The person's click on "View All"; returns once the window has been painted and closed again,
+// with the ms from the click to the painted window whose pixels the window system has taken
+// (negative when it did not open).
+double OpenViewAll(Program& p, AfterPaint& watch, XClicker* x, const std::function<void(FrmViewGraph&)>& whilePainted = {}) {
+    FrmViewGraph& v = p.ViewAll();
+    std::optional<Clock::time_point> painted;
+    watch.Arm([&] {
+        QGuiApplication::sync();
+        painted = Clock::now();
+        if (whilePainted) whilePainted(v);
+        v.Unload();
+    });
+    const auto start = ClickOn(ui::QtBackend::WidgetOf(p.form->ImgViewAll), x, [&] { return painted && !v.Loaded(); });
+    return start && painted ? MsBetween(*start, *painted) : -1;
+}
+
+// What the floor's click lands on: a plain widget that shows the plain window modally on the
+// button's release, as the program's image does, and returns once it has closed.
+class PlainEntry : public QWidget {
+public:
+    explicit PlainEntry(std::function<void()> onClick) : onClick_(std::move(onClick)) {
+        setGeometry(600, 40, 64, 32);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { onClick_(); }
+
+private:
+    std::function<void()> onClick_;
+};
+
+// The floor: the plain window shown modally from its entry's click, as View All is, and closed
+// from inside its modal loop once painted.
+struct Floor {
+    Floor(const Shared& s, const Look& look)
+        : plain(s, look), entry([this] {
+              plain.setWindowModality(Qt::ApplicationModal);
+              plain.show();
+              loop.exec();
+          }) {
+        entry.show();
+        bench::Painted(&entry);
+    }
+    // As OpenViewAll, for the plain window.
+    double Show(AfterPaint& watch, XClicker* x, const std::function<void()>& whilePainted = {}) {
+        std::optional<Clock::time_point> painted;
+        watch.Arm([&] {
+            QGuiApplication::sync();
+            painted = Clock::now();
+            if (whilePainted) whilePainted();
+            plain.hide();
+            plain.setWindowModality(Qt::NonModal);
+            loop.quit();
+        });
+        const auto start = ClickOn(&entry, x, [&] { return painted && !loop.isRunning(); });
+        return start && painted ? MsBetween(*start, *painted) : -1;
+    }
+
+    PlainViewAll plain;
+    QEventLoop loop;
+    PlainEntry entry;
+};
+
+constexpr int kProcesses = 5;   // fresh processes per platform; the median counts
+constexpr int kLaterClicks = 4;  // later clicks per process, each paired with a showing of the floor
+constexpr int kLookingMs = 500;  // a person looking at the editor before the first click
+// And between one closing and the next click: longer than the double-click time (400 ms by
+// default), or the toolkit takes the next click for the second of a double-click.
+constexpr int kBetweenMs = 600;
+constexpr double kGoal = 1.3;
+
+// What one process measured (ms): the first click, the later clicks' and the floor's medians,
+// and the median of the later clicks' pairs' own ratios.
+struct Measured {
+    double first, later, floor, laterRatio;
+};
+
+// One fresh process: prints the Measured fields.
+int Child(int argc, char** argv) {
+    bench::UseOffscreenQuietly();
+    ui::PrepareQtEnvironment();
+    QApplication qapp(argc, argv);
+    std::unique_ptr<XClicker> x;
+    if (!bench::XClicksWhereOnX(x)) return 1;
+    Measured m{};
+    Program p;
+    QWidget* entry = ui::QtBackend::WidgetOf(p.form->ImgViewAll);
+    if (entry == nullptr || !entry->isVisible() ||
+        !entry->screen()->geometry().contains(entry->mapToGlobal(entry->rect().center()))) {
+        std::fprintf(stderr, "the editor shows no View All\n");
+        return 1;
+    }
+    AfterPaint watch([&p] { return ui::QtBackend::WidgetOf(p.ViewAll().GraphPicture[0]); });
+    RunFor(kLookingMs);
+    m.first = OpenViewAll(p, watch, x.get());
 
     // Once each, untimed: what each side shows in its graph, every curve's colour among it.
     std::array<int, kCurves> programPixels{}, plainPixels{};
     std::optional<Look> look;
-    {
-        AfterPaint watch([] { return ui::QtBackend::WidgetOf(g_program->ViewAll().GraphPicture[0]); });
-        OpenViewAll(watch, [&](FrmViewGraph& v) {
-            programPixels = CurvePixels(ui::QtBackend::WidgetOf(v.GraphPicture[0])->grab().toImage());
-            look = LookOf(v);
-        });
-    }
-    if (!look || look->client.isEmpty()) {
+    RunFor(kBetweenMs);
+    OpenViewAll(p, watch, x.get(), [&](FrmViewGraph& v) {
+        programPixels = CurvePixels(ui::QtBackend::WidgetOf(v.GraphPicture[0])->grab().toImage());
+        look = LookOf(v);
+    });
+    if (m.first < 0 || !look || look->client.isEmpty()) {
         std::fprintf(stderr, "View All did not open\n");
-        return false;
+        return 1;
     }
-    g_plain = std::make_unique<PlainViewAll>(g_program->app->State(), *look);
-    {
-        AfterPaint watch([] { return g_plain.get(); });
-        ShowPlain(watch, [&] { plainPixels = CurvePixels(g_plain->grab(g_plain->GraphRect()).toImage()); });
-    }
-    std::printf("curve pixels: program");
-    for (int n : programPixels) std::printf(" %d", n);
-    std::printf(", plain");
-    for (int n : plainPixels) std::printf(" %d", n);
-    std::printf("\n");
-    std::fflush(stdout);
+    Floor floor(p.app->State(), *look);
+    AfterPaint plainWatch([&floor] { return &floor.plain; });
+    floor.Show(plainWatch, x.get(), [&] { plainPixels = CurvePixels(floor.plain.grab(floor.plain.GraphRect()).toImage()); });
     for (size_t c = 0; c < kCurves; ++c) {
         if (programPixels[c] == 0 || plainPixels[c] == 0) {
-            std::fprintf(stderr, "curve %zu is not shown on both sides\n", c);
-            return false;
+            std::fprintf(stderr, "curve %zu is not shown on both sides (pixels %d, %d)\n", c, programPixels[c],
+                         plainPixels[c]);
+            return 1;
         }
     }
 
-    using benchmark::RegisterBenchmark;
-    RegisterBenchmark("view_all", MeasureViewAll)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
-    RegisterBenchmark("plain", MeasurePlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(9);
-    return true;
+    std::vector<double> later, floors;
+    for (int r = 0; r < kLaterClicks; ++r) {
+        RunFor(kBetweenMs);
+        later.push_back(OpenViewAll(p, watch, x.get()));
+        RunFor(kBetweenMs);
+        floors.push_back(floor.Show(plainWatch, x.get()));
+    }
+    const std::vector<double> ratios = bench::PairRatios(later, floors);
+    if (ratios.empty()) {
+        std::fprintf(stderr, "a later opening failed\n");
+        return 1;
+    }
+    m.later = bench::Median(later);
+    m.floor = bench::Median(floors);
+    m.laterRatio = bench::Median(ratios);
+    std::printf("%.3f %.3f %.3f %.3f\n", m.first, m.later, m.floor, m.laterRatio);
+    return 0;
 }
 
-// The windows go before the application does.
-bool TearDown(const bench::RatioReporter&) {
-    g_plain.reset();
-    g_program.reset();
-    return true;
+bool RunChild(Measured& m) {
+    const std::optional<QString> printed = bench::RunSelf({QStringLiteral("--view-all-child")});
+    return printed && std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf %lf %lf", &m.first, &m.later, &m.floor,
+                                  &m.laterRatio) == 4;
 }
 
 }  // namespace
 
-// Goal: view_all/plain <= 1.3.
-sonvela::bench::BenchProgram sonvela::bench::DescribeBenchmarks() {
-    return {OffscreenApplication, SetUp, TearDown, {{"view_all/plain", "view_all", "plain"}}};
+int main(int argc, char** argv) {
+    const char* xDisplay = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--view-all-child") == 0) return Child(argc, argv);
+        if (std::strncmp(argv[i], "--x-display=", 12) == 0) xDisplay = argv[i] + 12;
+    }
+    QCoreApplication driver(argc, argv);  // runs the children
+    struct Platform {
+        const char* name;
+        const char* label;  // in the ratio lines' names
+        const char* qpa;
+    };
+    std::vector<Platform> platforms = {{"offscreen", "", "offscreen"}};
+    if (xDisplay != nullptr) platforms.push_back({"X", "_x", "xcb"});
+    const bench::OnOneProcessor pinned;
+    pinned.Print("every process");
+    std::vector<std::pair<std::string, double>> lines;
+    for (const Platform& platform : platforms) {
+        // The children inherit the platform (and the display).
+        qputenv("QT_QPA_PLATFORM", platform.qpa);
+        if (platform.qpa == std::string("xcb")) qputenv("DISPLAY", xDisplay);
+        std::vector<double> firstRatios, laterRatios, firstOverLater;
+        for (int r = 0; r < kProcesses; ++r) {
+            Measured m{};
+            if (!RunChild(m)) {
+                std::printf("view_all/plain = n/a\n");
+                return 1;
+            }
+            std::printf("%s: first click %.2f ms, later clicks %.2f ms, floor %.2f ms\n", platform.name, m.first,
+                        m.later, m.floor);
+            firstRatios.push_back(m.first / m.floor);
+            laterRatios.push_back(m.laterRatio);
+            firstOverLater.push_back(m.first / m.later);
+        }
+        const std::string on(platform.name);
+        bench::PrintSpread((on + ": first click/floor of a process").c_str(), firstRatios, 2, "");
+        bench::PrintSpread((on + ": later clicks/floor of a process").c_str(), laterRatios, 2, "");
+        bench::PrintSpread((on + ": first click/later clicks of a process").c_str(), firstOverLater, 2, "");
+        lines.emplace_back(std::string("view_all_first") + platform.label + "/plain", bench::Median(firstRatios));
+        lines.emplace_back(std::string("view_all") + platform.label + "/plain", bench::Median(laterRatios));
+        lines.emplace_back(std::string("view_all_first") + platform.label + "/later", bench::Median(firstOverLater));
+    }
+    double worst = 0;
+    std::printf("goal: each <= %.1f\n", kGoal);
+    for (const auto& [label, ratio] : lines) {
+        std::printf("%s = %.2f\n", label.c_str(), ratio);
+        worst = std::max(worst, ratio);
+    }
+    std::printf("view_all/plain = %.2f\n", worst);
+    return 0;
 }

@@ -11,6 +11,7 @@
 #include "shell/device_types.h"
 #include "shell/state.h"
 #include "shell/tables.h"
+#include "ui/runtime.h"
 
 namespace sonvela {
 namespace {
@@ -216,7 +217,21 @@ void FrmViewGraph::GraphPicture_MouseUp(int16_t, int16_t, int16_t, double, doubl
     GraphPicture[0].SetMousePointer(ui::kPointerDefault);
 }
 
-ViewGraphWindows::ViewGraphWindows(ui::Runtime& rt, Shared& s) : rt_(rt), s_(s) { s_.ViewGraphs = this; }
+ViewGraphWindows::ViewGraphWindows(ui::Runtime& rt, Shared& s) : rt_(rt), s_(s) {
+    s_.ViewGraphs = this;
+    // From the start, in idle time, one slice at a time: each window is built ahead, as after each
+    // close, and then opened unseen once, so that the first click of a run only loads and shows it,
+    // as every later click does.
+    std::weak_ptr<bool> alive = alive_;
+    for (const ViewGraphFamily* family : kViewGraphFamilies) {
+        rt_.PostIdle([this, alive, family] {
+            if (!alive.expired()) Of(*family).BuildAhead();
+        });
+        rt_.PostIdle([this, alive, family] {
+            if (!alive.expired()) Of(*family).Rehearse();
+        });
+    }
+}
 
 ViewGraphWindows::~ViewGraphWindows() {
     if (s_.ViewGraphs == this) s_.ViewGraphs = nullptr;
@@ -240,6 +255,13 @@ FrmViewGraph& ViewGraphWindows::Of(const ViewGraphFamily& family) {
         w->KeepBuilt(true);
     }
     return *w;
+}
+
+void FrmViewGraph::Rehearse() {
+    if (Loaded()) return;
+    Load();
+    Prepare();
+    Unload();
 }
 
 void FrmViewGraph::ShowFor(SlotId slot, ui::ShowMode mode) {

@@ -70,6 +70,12 @@ public:
     // Shows the curves of `slot`: the editor that opens the window names its own.
     void ShowFor(SlotId slot, ui::ShowMode mode);
     SlotId Slot() const { return slot_; }
+    // Loads the window unseen over the curves of its slot, readies it as a showing would, and
+    // unloads it again: what a first opening makes for good (the window's buffers, the glyphs of its
+    // captions, the room of its graph's strokes) is made now. Nothing it read is kept: the window is
+    // built again in its design state, and every opening reads the curves as they are then. Nothing
+    // while it is loaded.
+    void Rehearse();
 
     ui::ControlArray<ui::Frame>& GraphFrame = Array<ui::Frame>("Frame10");          // 0
     ui::ControlArray<ui::PictureBox>& GraphPicture = Array<ui::PictureBox>("Picture1");  // 0
@@ -111,7 +117,9 @@ private:
     GraphScale scale_;
 };
 
-// The View All windows, one per family, made on first use. Registers itself as s.ViewGraphs.
+// The View All windows, one per family, the only owner of their widgets. Each is built ahead in
+// idle time from the start (and opened unseen once, FrmViewGraph::Rehearse) and again after each
+// close, in its design state: what it shows is read as it loads. Registers itself as s.ViewGraphs.
 class ViewGraphWindows {
 public:
     ViewGraphWindows(ui::Runtime& rt, Shared& s);
@@ -127,6 +135,8 @@ private:
     ui::Runtime& rt_;
     Shared& s_;
     std::array<std::unique_ptr<FrmViewGraph>, kViewGraphFamilies.size()> windows_;  // in the order of kViewGraphFamilies
+    // Expires with this object: a slice queued for idle time finds it gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Shows the View All window of `slot` (of its family) modally and returns once it has closed. Does

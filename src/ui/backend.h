@@ -192,6 +192,9 @@ class Backend {
   // Runtime::Post queued a callback; call Runtime::RunPosted() soon on the UI thread.
   // May be called from any thread.
   virtual void PostedWork() = 0;
+  // Runtime::PostIdle queued a callback: call Runtime::RunIdle() once the event loop has handled
+  // what is posted, the pending paints and the queued input. UI thread only.
+  virtual void IdleWork() = 0;
 
   // Nested loops (see above). RunModal returns once the form is unloaded or hidden.
   virtual void RunModal(Form& form) = 0;

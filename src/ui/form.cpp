@@ -357,8 +357,10 @@ void Form::Teardown() {
   activeControl_ = nullptr;
   shownThisLoad_ = false;
   if (keepBuilt_) {
+    // In idle time: the windows uncovered by this one repaint, and the person's next input is
+    // handled, first.
     std::weak_ptr<bool> alive = alive_;
-    rt_.Post([this, alive] {
+    rt_.PostIdle([this, alive] {
       if (!alive.expired()) BuildAhead();
     });
   }

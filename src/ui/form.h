@@ -141,9 +141,9 @@ class Form {
   void BuildAhead();
   bool BuiltAhead() const { return ahead_; }
   // Keeps the peers from one load to the next: an unload hides the window and resets the controls
-  // as always but leaves the peers standing, and later (posted), while the form is still not
-  // loaded, builds it ahead over them: the design runs, each peer is told to show everything
-  // afresh (PeerCommand::Renew) and they are readied. Each load starts as on fresh peers; only
+  // as always but leaves the peers standing, and later (in idle time, Runtime::PostIdle), while the
+  // form is still not loaded, builds it ahead over them: the design runs, each peer is told to show
+  // everything afresh (PeerCommand::Renew) and they are readied. Each load starts as on fresh peers; only
   // their building is saved, and out of the opening. A load that comes first renews them itself.
   // An MDI child keeps no peers (its hidden window would still count in the MDI area): it is built
   // ahead on new ones. Not after End.

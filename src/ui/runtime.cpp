@@ -430,6 +430,31 @@ void Runtime::RunPosted() {
   for (Posted& p : batch) Dispatch(p.fn);
 }
 
+void Runtime::PostIdle(std::function<void()> fn) {
+  if (!fn) return;
+  idle_.push_back(std::move(fn));
+  AskIdle();
+}
+
+void Runtime::AskIdle() {
+  if (!std::exchange(idleAsked_, true)) backend_.IdleWork();
+}
+
+void Runtime::RunIdle() {
+  idleAsked_ = false;
+  if (waiting_ > 0) {
+    idleHeld_ = true;
+    return;
+  }
+  if (idle_.empty()) return;
+  std::function<void()> fn = std::move(idle_.front());
+  idle_.pop_front();
+  // Unheld: what this slice and the posted work before it retired is destroyed in the slice, not
+  // at the start of the next event a person causes.
+  Dispatch(fn);
+  if (!idle_.empty()) AskIdle();
+}
+
 void Runtime::PaintWhileWaiting() {
   ++waitPasses_;
   {
@@ -442,6 +467,7 @@ void Runtime::PaintWhileWaiting() {
   if (waiting_ > 0) return;
   // What the pass held is asked for again; the event loop runs it after the exchange.
   if (std::exchange(postedHeld_, false)) backend_.PostedWork();
+  if (std::exchange(idleHeld_, false)) AskIdle();
   if (std::exchange(timersHeld_, false)) backend_.TimersChanged();
 }
 

@@ -121,6 +121,11 @@ class Runtime {
   void SleepUs(int64_t us);
   // Runs `fn` later on the UI thread, through the dispatch point. Thread-safe.
   void Post(std::function<void()> fn);
+  // Runs `fn` on the UI thread once the program is idle: after the callbacks posted before it, the
+  // paints pending and the input the window system has queued. One such callback per pass of the
+  // event loop, so that whatever came in meanwhile goes first: each should be a short slice of
+  // work. UI thread only.
+  void PostIdle(std::function<void()> fn);
   // Between the slices of a device exchange's wait (the transport calls it): the backend repaints
   // and answers the desktop (Backend::PaintOnly) while the program's timers, posted callbacks and
   // the user's input wait until the exchange is over. Counted (WaitPasses), for tests.
@@ -142,6 +147,10 @@ class Runtime {
   // once the event loop calls again after it.
   void RunPosted();
   bool HasPosted() const;
+  // Runs the first callback queued by PostIdle and asks the backend again (IdleWork) while more
+  // wait; nothing while a device exchange waits (asked again once it is over).
+  void RunIdle();
+  bool HasIdle() const { return !idle_.empty(); }
   // Marks a nested event loop: while it lives, dispatches at the current depth count as outermost.
   class NestedLoop {
    public:
@@ -260,6 +269,8 @@ class Runtime {
     std::function<void()> fn;
   };
 
+  // Asks the backend for a RunIdle unless it owes one already.
+  void AskIdle();
   void RegisterForm(Form* f);
   void UnregisterForm(Form* f);
   int32_t NewHandle();
@@ -345,6 +356,9 @@ class Runtime {
   std::vector<RetiredPeer<FormPeer>> retiredFormPeers_;
   mutable std::mutex postMutex_;
   std::vector<Posted> posted_;
+  std::deque<std::function<void()>> idle_;  // PostIdle's, UI thread only
+  bool idleHeld_ = false;                   // RunIdle came during a device exchange's wait
+  bool idleAsked_ = false;                  // the backend owes a RunIdle
   std::string startDir_;
   int lockState_ = -1;  // -1 not asked, 0 another instance runs, 1 we hold the lock
   bool hadForms_ = false;

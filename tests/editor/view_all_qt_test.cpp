@@ -187,6 +187,31 @@ TEST_F(ViewAllOnQt, EachOpeningShowsTheCurvesAsTheyAreNow) {
     EXPECT_FALSE(v.Loaded());
 }
 
+// After start-up the window is built and opened unseen in idle time, before anyone asks: the first
+// click still shows the curves as they are at the click.
+TEST_F(ViewAllOnQt, TheFirstOpeningShowsTheCurvesOfTheClickNotThoseOfThePreparation) {
+    constexpr QRgb kInL = 0xFF0000;
+    constexpr int kAboveZeroDb = 150;  // rows above +12 dB's 77 pixels over the 0 dB line
+    Shared& s = app->State();
+    QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
+    FrmViewGraph& v = s.ViewGraphs->Std();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rt.HasIdle(); }, test::kWatchdogMs));
+    ASSERT_TRUE(v.BuiltAhead());
+    ASSERT_FALSE(v.Loaded());
+
+    SetInLBell(s, kSlot, 12);
+    int inLHigh = -1;
+    bool opened = false;
+    {
+        QObject watch;
+        WhileViewAllOpen(watch, v, opened, [&](QWidget* graph) { inLHigh = PixelsAbove(graph->grab().toImage(), kInL, kAboveZeroDb); });
+        QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgViewAll), Qt::LeftButton);
+    }
+    ASSERT_TRUE(opened);
+    EXPECT_GT(inLHigh, 0);
+}
+
 // Each opening builds the window anew from what the earlier ones kept (laid-out captions, drawn
 // bevels and indicators): the third opening shows every pixel the first showed.
 TEST_F(ViewAllOnQt, AWindowOpenedAgainShowsWhatItShowedAtFirst) {

@@ -133,6 +133,31 @@ TEST_F(ViewGraphTest, ReopeningStartsFromTheDesignState) {
     EXPECT_FALSE(v.LblFreqGain.Visible());
 }
 
+// Both windows are built and opened unseen in idle time before anyone asks; an opening after that
+// shows the curves and names as they are when it opens.
+TEST_F(ViewGraphTest, PreparedAheadEachWindowShowsWhatTheSlotHoldsWhenItOpens) {
+    struct Case {
+        int16_t type;
+        int16_t curve;
+    };
+    for (const Case c : {Case{0, 0}, Case{0, 4}, Case{3, 2}, Case{3, 6}}) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", curve " << c.curve);
+        Prepare(c.type);
+        hb_.RunPending();
+        FrmViewGraph& v = c.type == 3 ? views_.Of(kViewGraph860R) : views_.Std();
+        ASSERT_TRUE(v.BuiltAhead());
+        ASSERT_FALSE(v.Loaded());
+        const auto n = static_cast<size_t>(c.curve);
+        S().Slot(kSlot).Curves->ChanResp[n].fill(-7);
+        S().Slot(kSlot).ChannelName[n] = "  Mic ";
+        v.ShowFor(SlotId::Of(kSlot.Number()).value(), ui::ShowMode::Modeless);
+        EXPECT_EQ(v.CheckView[c.curve].Caption(), "Mic");
+        EXPECT_DOUBLE_EQ(CurveY(v, n), 2880 + 96.0 * 7);
+        ASSERT_TRUE(v.Unload());
+        hb_.RunPending();
+    }
+}
+
 TEST_F(ViewGraphTest, The860RTwinHasSevenCurvesAndFiveOptionsPerOutput) {
     FrmViewGraph& v = Show(3);
     EXPECT_EQ(v.Name(), "FrmViewGraph_860R");

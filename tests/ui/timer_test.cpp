@@ -275,5 +275,33 @@ TEST_F(TimerTest, PostedCallbacksRunLaterThroughTheDispatchPoint) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+// Idle work waits for everything posted, one slice a pass, each after what the one before posted;
+// a slice asked for in a device's wait runs once the wait is over.
+TEST_F(TimerTest, IdleWorkRunsAfterPostedWorkOneSliceAtATimeAndNotInADevicesWait) {
+  std::vector<std::string> order;
+  rt.PostIdle([&] {
+    order.push_back("idle 1");
+    rt.Post([&] { order.push_back("posted by idle 1"); });
+  });
+  rt.PostIdle([&] { order.push_back("idle 2"); });
+  rt.Post([&] { order.push_back("posted"); });
+  EXPECT_TRUE(order.empty());
+  hb.RunPending();
+  EXPECT_EQ(order, (std::vector<std::string>{"posted", "idle 1", "posted by idle 1", "idle 2"}));
+  EXPECT_FALSE(rt.HasIdle());
+
+  order.clear();
+  hb.SetOnPaintOnly([&] {
+    rt.PostIdle([&] { order.push_back("idle 3"); });
+    rt.RunIdle();  // the backend's pass comes in the wait
+    hb.RunPending();
+  });
+  rt.PaintWhileWaiting();
+  EXPECT_TRUE(order.empty());
+  EXPECT_TRUE(rt.HasIdle());
+  hb.RunPending();
+  EXPECT_EQ(order, (std::vector<std::string>{"idle 3"}));
+}
+
 }  // namespace
 }  // namespace sonvela::ui::testing

@@ -105,7 +105,11 @@ void HeadlessBackend::Advance(int64_t ms) {
 
 void HeadlessBackend::RunPending() {
   Runtime& rt = Rt();
-  while (rt.HasPosted() && !rt.WaitingForDevice()) rt.RunPosted();
+  for (;;) {
+    while (rt.HasPosted() && !rt.WaitingForDevice()) rt.RunPosted();
+    if (!rt.HasIdle() || rt.WaitingForDevice()) return;
+    rt.RunIdle();
+  }
 }
 
 void HeadlessBackend::PaintOnly() {

@@ -81,7 +81,8 @@ class HeadlessBackend : public Backend {
   // Runs posted callbacks, then fires due timers in due order while moving the clock up to
   // Now() + ms (a timer handler that sleeps moves it further; an overdue tick fires once).
   void Advance(int64_t ms);
-  // Runs posted callbacks only (none while a device exchange waits: they are held).
+  // Runs posted callbacks only (none while a device exchange waits: they are held), then the idle
+  // ones (Runtime::PostIdle) one by one, each after what the one before posted.
   void RunPending();
   // A device exchange's wait repaints here (PaintOnly); a test sees each pass, and may act in it as
   // the desktop or the user would meanwhile.
@@ -141,6 +142,7 @@ class HeadlessBackend : public Backend {
   void Sleep(int32_t ms) override;
   void TimersChanged() override {}
   void PostedWork() override {}
+  void IdleWork() override {}
   void PaintOnly() override;
   void RunModal(Form& form) override;
   MsgResult ShowMessageBox(const MessageBoxRequest& request) override;

@@ -403,11 +403,59 @@ LoopCloser::~LoopCloser() {
   while (!d_.closers.empty() && !d_.closers.back()) d_.closers.pop_back();
 }
 
+// ---- Idle work ---------------------------------------------------------------------------------
+
+namespace {
+
+// Below the paints: the toolkit posts a widget's update request at Qt::LowEventPriority.
+constexpr int kIdlePriority = Qt::LowEventPriority - 1;
+
+class IdlePass final : public QEvent {
+ public:
+  explicit IdlePass(bool last) : QEvent(Type()), last_(last) {}
+  static QEvent::Type Type() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  bool Last() const { return last_; }
+
+ private:
+  bool last_;
+};
+
+// Runs the runtime's idle work two passes of the event loop after it was asked for. A posted event
+// of the lowest priority comes after the paints pending, but each pass delivers the posted events
+// before the window system's (the user's input among them): the first pass only posts the second,
+// so that the input queued meanwhile is handled, and the paints it asks for are posted, before the
+// work runs.
+class IdleRunner final : public QObject {
+ public:
+  explicit IdleRunner(QtBackend::Impl& d) : d_(d) {}
+  static void Ask(QObject* runner) { QCoreApplication::postEvent(runner, new IdlePass(false), kIdlePriority); }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != IdlePass::Type()) return QObject::event(e);
+    if (!static_cast<IdlePass*>(e)->Last()) {
+      QCoreApplication::postEvent(this, new IdlePass(true), kIdlePriority);
+    } else if (d_.rt != nullptr && !d_.ended) {
+      d_.rt->RunIdle();
+    }
+    return true;
+  }
+
+ private:
+  QtBackend::Impl& d_;
+};
+
+}  // namespace
+
 // ---- QtBackend ---------------------------------------------------------------------------------
 
 QtBackend::QtBackend() : d_(std::make_unique<Impl>()) {
   d_->self = this;
   d_->context = std::make_unique<QObject>();
+  d_->idle = std::make_unique<IdleRunner>(*d_);
   d_->timer = std::make_unique<QTimer>();
   d_->timer->setSingleShot(true);
   d_->timer->setTimerType(Qt::PreciseTimer);
@@ -588,6 +636,8 @@ void QtBackend::PostedWork() {
       },
       Qt::QueuedConnection);
 }
+
+void QtBackend::IdleWork() { IdleRunner::Ask(d_->idle.get()); }
 
 // ---- Nested loops ------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // Form peers: the window of a form, its client area, its menu bar and its place in the MDI area.
 #include <QAccessible>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QImage>
@@ -509,6 +510,19 @@ void QtFormPeer::PrepareHidden() {
   // Of the backing stores' format, so that the glyphs cached are those their paints draw.
   QImage scrap(whole, QImage::Format_RGB32);
   outer->render(&scrap, QPoint(), QRegion(QRect(QPoint(), whole)), QWidget::RenderFlags());
+  // A window built ahead has the buffer it paints into made, and its pages written, now: each page
+  // of memory new to the program costs a fault at its first write, some 500 of them for a window's
+  // buffer, and they were the most of a first showing's wait.
+  if (QBackingStore* store = outer->isWindow() && !form_.Loaded() ? outer->backingStore() : nullptr) {
+    const QRect all(QPoint(), whole);
+    store->resize(whole);
+    store->beginPaint(all);
+    QPainter(store->paintDevice()).fillRect(all, Qt::black);
+    store->endPaint();
+    // And what the window system makes for a window's first flush (on X its graphics context), to
+    // a window not shown, where nothing is drawn.
+    store->flush(QRegion(QRect(0, 0, 1, 1)));
+  }
   // A loaded window is about to be shown: its client is drawn now, and its first paint copies it.
   DropFirstFrame();
   if (!form_.Loaded() || client_ == nullptr || client_->size().isEmpty()) return;

@@ -195,6 +195,47 @@ TEST_F(QtUiTest, ADevicesWaitPaintsAndHoldsKeysClosesTimersAndPostedWorkTillTheL
   EXPECT_TRUE(f.Loaded());
 }
 
+// Idle work asked for while a paint, a key and posted work wait runs after all of them, and the work
+// its slice posts runs before the next slice.
+TEST_F(QtUiTest, IdleWorkRunsAfterThePaintsInputAndWorkWaitingBeforeIt) {
+  TickForm f(rt);
+  f.Show();
+  QWidget* w = QtBackend::WindowOf(f);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w, test::kWatchdogMs));
+  QWidget* client = qobject_cast<QMainWindow*>(w)->centralWidget();
+  ASSERT_NE(client, nullptr);
+  QTest::qWait(60);
+  std::vector<std::string> order;
+  struct Seen : QObject {
+    std::vector<std::string>* order;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+      if (e->type() == QEvent::Paint && (order->empty() || order->back() != "paint")) order->push_back("paint");
+      if (e->type() == QEvent::KeyPress) order->push_back("key");
+      return QObject::eventFilter(watched, e);
+    }
+  } seen;
+  seen.order = &order;
+  w->installEventFilter(&seen);
+  client->installEventFilter(&seen);
+
+  rt.PostIdle([&] {
+    order.push_back("idle 1");
+    rt.Post([&] { order.push_back("posted by idle 1"); });
+  });
+  rt.PostIdle([&] { order.push_back("idle 2"); });
+  client->update();
+  QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+  rt.Post([&] { order.push_back("posted"); });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !rt.HasIdle(); }, test::kWatchdogMs));
+  w->removeEventFilter(&seen);
+  client->removeEventFilter(&seen);
+  const auto at = [&](const char* what) { return std::find(order.begin(), order.end(), what) - order.begin(); };
+  ASSERT_LT(at("idle 2"), static_cast<std::ptrdiff_t>(order.size())) << ::testing::PrintToString(order);
+  for (const char* before : {"paint", "key", "posted"}) EXPECT_LT(at(before), at("idle 1")) << before;
+  EXPECT_LT(at("idle 1"), at("posted by idle 1"));
+  EXPECT_LT(at("posted by idle 1"), at("idle 2"));
+}
+
 TEST_F(QtUiTest, SleepBlocksWithoutRunningTimers) {
   TickForm sleeper(rt, "FrmSleeper"), other(rt, "FrmOther");
   sleeper.Show();
