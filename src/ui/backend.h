@@ -192,6 +192,9 @@ class Backend {
   // Runtime::Post queued a callback; call Runtime::RunPosted() soon on the UI thread.
   // May be called from any thread.
   virtual void PostedWork() = 0;
+  // Runtime::PostIdle queued work: call Runtime::RunIdle() once on the UI thread after the paints
+  // and the user's input pending by then (once per call). UI thread only.
+  virtual void IdleWork() = 0;
 
   // Nested loops (see above). RunModal returns once the form is unloaded or hidden.
   virtual void RunModal(Form& form) = 0;

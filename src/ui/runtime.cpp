@@ -430,6 +430,28 @@ void Runtime::RunPosted() {
   for (Posted& p : batch) Dispatch(p.fn);
 }
 
+void Runtime::PostIdle(std::function<void()> fn) {
+  if (!fn || ended_) return;
+  idle_.push_back(std::move(fn));
+  if (idle_.size() == 1) backend_.IdleWork();
+}
+
+bool Runtime::RunIdle() {
+  if (waiting_ > 0) {
+    idleHeld_ = true;
+    return false;
+  }
+  if (idle_.empty() || ended_) return false;
+  std::function<void()> fn = std::move(idle_.front());
+  idle_.pop_front();
+  {
+    HoldFlush hold(holdFlush_);
+    Dispatch(fn);
+  }
+  if (!idle_.empty()) backend_.IdleWork();
+  return true;
+}
+
 void Runtime::PaintWhileWaiting() {
   ++waitPasses_;
   {
@@ -442,6 +464,7 @@ void Runtime::PaintWhileWaiting() {
   if (waiting_ > 0) return;
   // What the pass held is asked for again; the event loop runs it after the exchange.
   if (std::exchange(postedHeld_, false)) backend_.PostedWork();
+  if (std::exchange(idleHeld_, false) && !idle_.empty()) backend_.IdleWork();
   if (std::exchange(timersHeld_, false)) backend_.TimersChanged();
 }
 

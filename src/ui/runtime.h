@@ -121,6 +121,12 @@ class Runtime {
   void SleepUs(int64_t us);
   // Runs `fn` later on the UI thread, through the dispatch point. Thread-safe.
   void Post(std::function<void()> fn);
+  // Runs `fn` once the program has nothing else to do: after what is posted, the paints and the
+  // input pending when its turn comes, one piece per pass of the event loop, in the order given
+  // (Backend::IdleWork). For work nobody waits for yet, cut in pieces a person does not notice
+  // (kIdleSliceUs each). Not while a device exchange waits. UI thread only.
+  void PostIdle(std::function<void()> fn);
+  static constexpr int64_t kIdleSliceUs = 8'000;
   // Between the slices of a device exchange's wait (the transport calls it): the backend repaints
   // and answers the desktop (Backend::PaintOnly) while the program's timers, posted callbacks and
   // the user's input wait until the exchange is over. Counted (WaitPasses), for tests.
@@ -142,6 +148,10 @@ class Runtime {
   // once the event loop calls again after it.
   void RunPosted();
   bool HasPosted() const;
+  // Runs the oldest piece of idle work (PostIdle); false when none ran (none queued, or a device
+  // exchange waits: then it is asked for again after the wait).
+  bool RunIdle();
+  bool HasIdle() const { return !idle_.empty(); }
   // Marks a nested event loop: while it lives, dispatches at the current depth count as outermost.
   class NestedLoop {
    public:
@@ -351,6 +361,8 @@ class Runtime {
   int32_t waiting_ = 0;
   uint64_t waitPasses_ = 0;
   bool postedHeld_ = false;
+  std::deque<std::function<void()>> idle_;
+  bool idleHeld_ = false;
   bool timersHeld_ = false;
 };
 

@@ -82,6 +82,7 @@ std::unique_ptr<FormPeer> HeadlessBackend::CreateFormPeer(Form& form) {
 }
 
 std::unique_ptr<ControlPeer> HeadlessBackend::CreatePeer(Control& control) {
+  if (onCreatePeer_) onCreatePeer_();
   if (!recordPeers_) return nullptr;
   return std::make_unique<RecordingPeer<ControlPeer>>(peerLog_, PeerName(control));
 }
@@ -105,7 +106,9 @@ void HeadlessBackend::Advance(int64_t ms) {
 
 void HeadlessBackend::RunPending() {
   Runtime& rt = Rt();
-  while (rt.HasPosted() && !rt.WaitingForDevice()) rt.RunPosted();
+  do {
+    while (rt.HasPosted() && !rt.WaitingForDevice()) rt.RunPosted();
+  } while (rt.RunIdle());
 }
 
 void HeadlessBackend::PaintOnly() {

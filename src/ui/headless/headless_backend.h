@@ -81,8 +81,12 @@ class HeadlessBackend : public Backend {
   // Runs posted callbacks, then fires due timers in due order while moving the clock up to
   // Now() + ms (a timer handler that sleeps moves it further; an overdue tick fires once).
   void Advance(int64_t ms);
-  // Runs posted callbacks only (none while a device exchange waits: they are held).
+  // Runs posted callbacks, then the idle work (Runtime::PostIdle) piece by piece, what each posts
+  // before the next (none while a device exchange waits: they are held).
   void RunPending();
+  // Called as each control's peer is made (a form's window built, ahead or at its load): a test
+  // gives that work its time on the clock here.
+  void SetOnCreatePeer(std::function<void()> made) { onCreatePeer_ = std::move(made); }
   // A device exchange's wait repaints here (PaintOnly); a test sees each pass, and may act in it as
   // the desktop or the user would meanwhile.
   void SetOnPaintOnly(std::function<void()> pass) { onPaintOnly_ = std::move(pass); }
@@ -141,6 +145,7 @@ class HeadlessBackend : public Backend {
   void Sleep(int32_t ms) override;
   void TimersChanged() override {}
   void PostedWork() override {}
+  void IdleWork() override {}
   void PaintOnly() override;
   void RunModal(Form& form) override;
   MsgResult ShowMessageBox(const MessageBoxRequest& request) override;
@@ -192,6 +197,7 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> peerLog_;
   TextMetric textMetric_;
   std::function<void()> onPaintOnly_;
+  std::function<void()> onCreatePeer_;
   uint64_t paintOnlyPasses_ = 0;
 };
 

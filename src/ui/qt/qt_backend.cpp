@@ -403,11 +403,39 @@ LoopCloser::~LoopCloser() {
   while (!d_.closers.empty() && !d_.closers.back()) d_.closers.pop_back();
 }
 
+namespace {
+
+// Takes the idle work's turns. A turn is posted below the paints' priority, and a turn posted while
+// the toolkit sends its posted events waits for the next pass of the event loop, after the window
+// system's events (the user's input) of this one: one piece of idle work per pass, each behind the
+// paints and the input pending when it was asked for.
+class IdleTurns final : public QObject {
+ public:
+  explicit IdleTurns(QtBackend::Impl& d) : d_(d) {}
+  static QEvent::Type Turn() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  static constexpr int kPriority = Qt::LowEventPriority - 1;
+
+  bool event(QEvent* e) override {
+    if (e->type() != Turn()) return QObject::event(e);
+    if (d_.rt != nullptr && !d_.ended) d_.rt->RunIdle();
+    return true;
+  }
+
+ private:
+  QtBackend::Impl& d_;
+};
+
+}  // namespace
+
 // ---- QtBackend ---------------------------------------------------------------------------------
 
 QtBackend::QtBackend() : d_(std::make_unique<Impl>()) {
   d_->self = this;
   d_->context = std::make_unique<QObject>();
+  d_->idle = std::make_unique<IdleTurns>(*d_);
   d_->timer = std::make_unique<QTimer>();
   d_->timer->setSingleShot(true);
   d_->timer->setTimerType(Qt::PreciseTimer);
@@ -577,6 +605,10 @@ void QtBackend::PaintOnly() {
   // system and no timer or socket notifier of the toolkit runs.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers |
                                   QEventLoop::ExcludeSocketNotifiers);
+}
+
+void QtBackend::IdleWork() {
+  QCoreApplication::postEvent(d_->idle.get(), new QEvent(IdleTurns::Turn()), IdleTurns::kPriority);
 }
 
 void QtBackend::PostedWork() {

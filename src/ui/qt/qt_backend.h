@@ -96,6 +96,7 @@ class QtBackend : public Backend {
   void TimersChanged() override;
   void PaintOnly() override;
   void PostedWork() override;
+  void IdleWork() override;
   void RunModal(Form& form) override;
   MsgResult ShowMessageBox(const MessageBoxRequest& request) override;
   FileDialogResult ShowFileDialog(const FileDialogRequest& request) override;

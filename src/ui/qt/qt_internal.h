@@ -78,6 +78,7 @@ struct QtBackend::Impl {
   QtBackend* self = nullptr;
   Runtime* rt = nullptr;
   std::unique_ptr<QObject> context;  // receiver of queued calls, lives on the UI thread
+  std::unique_ptr<QObject> idle;     // receiver of the idle work's turns (Backend::IdleWork)
   std::unique_ptr<QTimer> timer;     // single shot, armed at the next timer due time
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   QtBackend::Clock* clock = nullptr;  // nullptr: real time since `start`
