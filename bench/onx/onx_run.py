@@ -452,10 +452,38 @@ class Load:
 
 
 def measure_busyopen(runs):
-    """6: double-click to a painted editor while the machine is loaded as by a parallel build."""
+    """6: double-click to a painted editor (a first open, in a fresh program each run) while the
+    machine is loaded as by a parallel build, against the protocol's floor under the same load."""
     busy = Load()
     try:
-        measure_open(runs)
+        pick_net(2)
+        for dev_type in (0, 3):
+            sim = start_sim(dev_type, f"{NET}.2")
+            ratios = []
+            try:
+                for run in range(runs):
+                    prog = start_program(os.path.join(OUT, "scratch", f"busy{dev_type}"))
+                    try:
+                        connect(2)
+                        if not waitpix(*ROW1_SELECTED, 30000):
+                            raise RuntimeError("the device list did not come")
+                        time.sleep(1.0)
+                        first = painted_at(open_watch())
+                    finally:
+                        stop(prog)
+                    fl = subprocess.run([FLOOR, str(dev_type), f"{NET}.2"], capture_output=True, text=True).stdout.split()
+                    floor_first = float(fl[1])
+                    if first is None:
+                        log(f"  type {dev_type} run {run + 1}: no editor seen")
+                        continue
+                    log(f"  type {dev_type} run {run + 1}: first {first:.1f} ms, floor {floor_first:.1f} ms, "
+                        f"load {load()}")
+                    ratios.append(first / floor_first)
+            finally:
+                stop(sim)
+            if ratios:
+                m, lo, hi = stats(ratios)
+                log(f"busy_open_type{dev_type}_first/floor = {m:.2f} ({lo:.2f}-{hi:.2f}, n={len(ratios)})")
     finally:
         busy.close()
 
