@@ -56,7 +56,7 @@ void EditorsAhead::Choose(SlotId selected) {
 
 void EditorsAhead::Closed(SlotId slot) {
     Later([this, slot] {
-        if (s_.DevListOpen && slot.Number() <= s_.LastDevSlot) Prepare(slot);
+        if (slot.Number() <= s_.LastDevSlot) Prepare(slot);
     });
 }
 

@@ -40,7 +40,7 @@ public:
     // in idle time.
     void Start(SlotId selected);
     // The slot's editor of its device's family has closed: it is its family's window prepared from
-    // now on (chosen in idle time). Nothing while the list is closed.
+    // now on (chosen in idle time); also while the list is closed, for its next opening.
     void Closed(SlotId slot);
     // The slot whose window is its family's prepared one, if any.
     std::optional<SlotId> PreparedOf(const FamilyLayout& family) const;
