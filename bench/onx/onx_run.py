@@ -4,7 +4,7 @@ through XTest (xdotool, onx_x), the screen watched by onx_x (XDamage, XGetImage)
 exchanges timed by onx_floor and by a proxy of our own. DISPLAY names the X server; the paths come
 from scripts/measure-on-x.
 
-    onx_run.py open|list|viewall|meters [--runs N]
+    onx_run.py open|list|viewall|meters|memory|busyopen [--runs N]
 """
 import argparse
 import os
@@ -344,15 +344,16 @@ class SimLog:
 
 
 def measure_list(runs):
-    """2: the Device List's refresh with 33 devices, a window of ours covering its rows again and again."""
-    worst = []
+    """2: the Device List's refresh with 33 devices, a window of ours covering its rows again and again,
+    through the refresh and the 10 s after it."""
+    worst, worst_after = [], []
     for run in range(runs):
         pick_net(33)
         sims = [SimLog(0, f"{NET}.{n}") for n in range(2, 35)]
         prog = start_program(os.path.join(OUT, "scratch", "list"))
         try:
             connect(2, 34)
-            cover = subprocess.run([ONX_X, "cover", *map(str, LIST_ROWS), "150", "30", "14"],
+            cover = subprocess.run([ONX_X, "cover", *map(str, LIST_ROWS), "150", "30", "16"],
                                    capture_output=True, text=True).stdout
         finally:
             stop(prog)
@@ -368,7 +369,7 @@ def measure_list(runs):
             log(f"  run {run + 1}: only {len(hellos)} devices greeted")
             continue
         begin, end = min(hellos), max(hellos) + 50
-        waits, after = [], []
+        waits, after, after_at = [], [], []
         for line in cover.splitlines():
             f = line.split()
             at, rep = float(f[3]), f[5]
@@ -378,17 +379,113 @@ def measure_list(runs):
                 waits.append(ms)
             elif at > end:
                 after.append(ms)
+                after_at.append((at, ms))
         if not waits:
             log(f"  run {run + 1}: no uncovering during the refresh ({end - begin:.0f} ms)")
             continue
         m, lo, hi = stats(waits)
         am = statistics.median(after) if after else float("nan")
+        # The 10 s after the refresh: the program's idle work (the editors built ahead) runs there.
+        after10 = [ms for at, ms in after_at if at <= end + 10_000]
+        ahi = max(after10) if after10 else float("nan")
         log(f"  run {run + 1}: refresh {end - begin:.0f} ms; during it {len(waits)} uncoverings, repainted after "
             f"median {m:.1f} ms, max {hi:.1f} ms, over 100 ms: {sum(w > 100 for w in waits)}; "
-            f"after it median {am:.1f} ms (n={len(after)})")
+            f"after it median {am:.1f} ms (n={len(after)}), in its 10 s max {ahi:.1f} ms "
+            f"(n={len(after10)}, over 100 ms: {sum(w > 100 for w in after10)})")
         worst.append(hi)
+        if after10:
+            worst_after.append(ahi)
     if worst:
         log(f"device_list_unpainted_max_ms = {max(worst):.1f}")
+    if worst_after:
+        log(f"device_list_unpainted_after_refresh_max_ms = {max(worst_after):.1f}")
+
+
+def resident_mb(pid):
+    for line in open(f"/proc/{pid}/status"):
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1]) / 1024
+    return float("nan")
+
+
+def measure_memory(runs, counts=(1, 12, 33), settle=10):
+    """5: the program's resident memory with 1, 12 and 33 devices listed and no editor open, SETTLE s
+    after the list has come (its refresh and the idle work after it over)."""
+    figures = {}
+    for n in counts:
+        for run in range(runs):
+            pick_net(n)
+            sims = [start_sim(0 if k % 3 else 3, f"{NET}.{k}") for k in range(2, 2 + n)]
+            prog = start_program(os.path.join(OUT, "scratch", "memory"))
+            try:
+                at_main = resident_mb(prog.pid)
+                if n == 1:
+                    connect(2)
+                else:
+                    connect(2, 1 + n)
+                if not waitpix(*ROW1_SELECTED, 30000):
+                    raise RuntimeError("the device list did not come")
+                time.sleep(settle)
+                rss = resident_mb(prog.pid)
+            finally:
+                stop(prog)
+                for p in sims:
+                    stop(p)
+            log(f"  {n} listed, run {run + 1}: {rss:.1f} MB resident ({at_main:.1f} MB with the main window alone)")
+            figures.setdefault(n, []).append(rss)
+    for n, xs in figures.items():
+        log(f"resident_mb_{n}_listed = {max(xs):.1f}")
+
+
+class Load:
+    """A parallel build's load beside a measurement: twice as many busy processes as cores."""
+
+    def __init__(self):
+        n = 2 * (os.cpu_count() or 1)
+        self.procs = [start([sys.executable, "-c", "while True: pass"]) for _ in range(n)]
+        time.sleep(3)
+        log(f"  load: {n} busy processes; load average now {load()}")
+
+    def close(self):
+        for p in self.procs:
+            stop(p)
+
+
+def measure_busyopen(runs):
+    """6: double-click to a painted editor (a first open, in a fresh program each run) while the
+    machine is loaded as by a parallel build, against the protocol's floor under the same load."""
+    busy = Load()
+    try:
+        pick_net(2)
+        for dev_type in (0, 3):
+            sim = start_sim(dev_type, f"{NET}.2")
+            ratios = []
+            try:
+                for run in range(runs):
+                    prog = start_program(os.path.join(OUT, "scratch", f"busy{dev_type}"))
+                    try:
+                        connect(2)
+                        if not waitpix(*ROW1_SELECTED, 30000):
+                            raise RuntimeError("the device list did not come")
+                        time.sleep(1.0)
+                        first = painted_at(open_watch())
+                    finally:
+                        stop(prog)
+                    fl = subprocess.run([FLOOR, str(dev_type), f"{NET}.2"], capture_output=True, text=True).stdout.split()
+                    floor_first = float(fl[1])
+                    if first is None:
+                        log(f"  type {dev_type} run {run + 1}: no editor seen")
+                        continue
+                    log(f"  type {dev_type} run {run + 1}: first {first:.1f} ms, floor {floor_first:.1f} ms, "
+                        f"load {load()}")
+                    ratios.append(first / floor_first)
+            finally:
+                stop(sim)
+            if ratios:
+                m, lo, hi = stats(ratios)
+                log(f"busy_open_type{dev_type}_first/floor = {m:.2f} ({lo:.2f}-{hi:.2f}, n={len(ratios)})")
+    finally:
+        busy.close()
 
 
 def measure_viewall(runs):
@@ -521,7 +618,7 @@ def measure_meters(runs, seconds):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("what", choices=["open", "list", "viewall", "meters"])
+    ap.add_argument("what", choices=["open", "list", "viewall", "meters", "memory", "busyopen"])
     ap.add_argument("--runs", type=int, default=9)
     ap.add_argument("--seconds", type=int, default=120)
     a = ap.parse_args()
@@ -535,6 +632,10 @@ def main():
             measure_list(a.runs)
         elif a.what == "viewall":
             measure_viewall(a.runs)
+        elif a.what == "memory":
+            measure_memory(a.runs)
+        elif a.what == "busyopen":
+            measure_busyopen(a.runs)
         else:
             measure_meters(a.runs, a.seconds)
     finally:

@@ -84,6 +84,7 @@ void QueryCloseEditor(EditorForm& f, Shared& s, SlotId slot, int16_t& cancel) {
     s.Slots[c].LinkState.EditorOpen = false;
     f.Ctl().EditorHwnd = kNoEditorHwnd;
     if (s.Dialogs != nullptr) s.Dialogs->EditorClosed(slot);
+    if (s.Windows != nullptr && FoundEditorOf(s, TypeOf(s, slot).Family, slot) == &f) s.Windows->EditorClosed(slot);
 }
 
 void FocusPage(ui::Form& f, ui::Frame& page, const ui::Label& tabName, bool channelPage) {

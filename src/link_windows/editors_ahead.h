@@ -1,14 +1,20 @@
 #pragma once
-// The editors of the listed devices built ahead, unseen, in the program's idle time (ui::Form::
-// BuildAhead): after the device list's refresh each found device's window of its family is built,
-// one per posted slice, and built again after each time it closes (ui::Form::KeepBuilt: an MDI
-// child on new widgets). A double-click then leaves only
-// the window's load over the device's image to the pause between the hellos, and its showing to
-// the second. Nothing is shown or sent; a window built ahead is not loaded to the program.
+// The editor windows prepared ahead, unseen, in the program's idle time (ui::Form::BuildAheadInIdle:
+// pieces of at most ui::Runtime::kIdleSliceUs, each behind the paints and the input pending), so
+// that the first opening of each family and the reopening of a window just closed leave only the
+// window's load over the device's image to the pause between the hellos. At most one window per
+// family is prepared: after the device list's refresh the selected row's for its family and the
+// first listed on-line device's for each other; after an editor closes, that one for its family.
+// The one it replaces goes (ui::Form peers take several MB per window). Nothing is shown or sent;
+// a window built ahead is not loaded to the program.
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "shell/device_types.h"
 #include "shell/slot.h"
 
 namespace sonvela {
@@ -29,19 +35,28 @@ public:
     EditorsAhead(const EditorsAhead&) = delete;
     EditorsAhead& operator=(const EditorsAhead&) = delete;
 
-    // Queues the builds for the listed slots (0..LastDevSlot) whose device is on-line, from the
-    // event loop's next pass on.
-    void Start();
+    // After the list's refresh: prepares the window of `selected` (the list's row) when its device
+    // is listed and on-line, and for each other family the first listed on-line device's; chosen
+    // in idle time.
+    void Start(SlotId selected);
+    // The slot's editor of its device's family has closed: it is its family's window prepared from
+    // now on (chosen in idle time); also while the list is closed, for its next opening.
+    void Closed(SlotId slot);
+    // The slot whose window is its family's prepared one, if any.
+    std::optional<SlotId> PreparedOf(const FamilyLayout& family) const;
 
 private:
-    // Posts From(slot).
-    void Queue(SlotId slot);
-    // Builds the window of the first slot from `first` on that wants one, then queues the next.
-    void From(SlotId first);
+    // Runs `fn` in idle time while this object lives.
+    void Later(std::function<void()> fn);
+    void Choose(SlotId selected);
+    // Makes the slot's window its family's prepared one and builds it in idle time.
+    void Prepare(SlotId slot);
+    bool Listed(SlotId slot) const;
 
     ui::Runtime& rt_;
     Shared& s_;
-    // Expires with this object: a queued slice finds it gone.
+    std::array<std::optional<SlotId>, kFamilyLayouts.size()> prepared_{};
+    // Expires with this object: a queued piece finds it gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

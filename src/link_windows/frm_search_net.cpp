@@ -99,13 +99,22 @@ void PauseFrom(ui::Runtime& rt, int64_t fromUs) {
     }
 }
 
+// Room kept at the pause's end for the second hello to leave on time.
+constexpr int64_t kHelloRoomUs = 2'000;
+// What a window's load is taken to cost before one has been timed.
+constexpr int64_t kFirstLoadGuessUs = 10'000;
+
 // The slot's editor, built and loaded unseen during the pause between the hellos so that only its
-// showing is left once the device has taken the second. Its load leaves the marks of an open editor
-// in Shared (MarkEditorOpen) to the taking. A window that is not taken goes again unseen: unloaded
-// without the closing question (it was never open), and destroyed when the build made it.
+// showing is left once the device has taken the second. The work is done in steps checked against
+// the pause's end, the windows repainting between them; what is left by then (the rest of the
+// build, the load) is done by the showing, after the second hello. Its load leaves the marks of an
+// open editor in Shared (MarkEditorOpen) to the taking. A window that is not taken goes again
+// unseen: unloaded without the closing question (it was never open), and destroyed when the build
+// made it.
 class EarlyEditor {
 public:
-    EarlyEditor(Shared& s, SlotId slot) : s_(s), slot_(slot) {}
+    // `loadUs`: what the last load of an editor took, kept by the list (0: none timed yet).
+    EarlyEditor(Shared& s, SlotId slot, int64_t& loadUs) : s_(s), slot_(slot), loadUs_(loadUs) {}
     ~EarlyEditor() {
         try {
             Discard();
@@ -116,9 +125,10 @@ public:
     EarlyEditor(const EarlyEditor&) = delete;
     EarlyEditor& operator=(const EarlyEditor&) = delete;
 
-    // Builds and loads the window; a window already loaded is left to the usual showing. Throws what
-    // the load throws.
-    void Build() {
+    // Builds the window until `deadlineUs` (Runtime::NowUs), and loads it when what is left of the
+    // pause holds a load twice over; a window already loaded is left to the usual showing. Throws
+    // what the load throws.
+    void Build(ui::Runtime& rt, int64_t deadlineUs) {
         type_ = s_.Slot(slot_).DevType;
         family_ = &TypeOf(s_, slot_).Family;
         const bool made = FoundEditorOf(s_, *family_, slot_) != nullptr;
@@ -126,33 +136,50 @@ public:
         if (editor == nullptr || editor->Loaded()) return;
         editor_ = editor;
         fresh_ = !made;
-        editor_->LoadUnseen();
+        const int64_t buildUntil = deadlineUs - kHelloRoomUs;
+        for (;;) {
+            const int64_t now = rt.NowUs();
+            if (now >= buildUntil) return;
+            if (editor->BuildAheadUntil(std::min(buildUntil, now + kPaintSliceUs), false)) break;
+            if (!editor->BuildingAhead()) return;
+            rt.PaintWhileWaiting();
+        }
+        const int64_t expected = loadUs_ > 0 ? loadUs_ : kFirstLoadGuessUs;
+        const int64_t from = rt.NowUs();
+        if (buildUntil - from < 2 * expected) return;
+        editor->LoadUnseen();
+        loadUs_ = rt.NowUs() - from;
     }
 
-    // Does for the built window, still unseen, what its showing would otherwise do first.
+    // Does for the loaded window, still unseen, what its showing would otherwise do first.
     void Ready() {
-        if (editor_ != nullptr) editor_->Prepare();
+        if (editor_ != nullptr && editor_->Loaded()) editor_->Prepare();
     }
 
-    // The built window, marked open in Shared, to be shown; nullptr (the window discarded)
-    // when none was built or the device's type has changed since, which wants a fresh load.
+    // The built window, marked open in Shared, to be shown; nullptr when none was loaded (the
+    // showing loads the slot's window, finishing what was built of it) or the device's type has
+    // changed since, which wants a fresh load (the window discarded).
     ui::Form* Take() {
-        if (editor_ == nullptr || !editor_->Loaded() || s_.Slot(slot_).DevType != type_) {
+        if (editor_ == nullptr) return nullptr;
+        if (s_.Slot(slot_).DevType != type_) {
             Discard();
             return nullptr;
         }
+        if (!editor_->Loaded()) {
+            editor_ = nullptr;
+            return nullptr;
+        }
         MarkEditorOpen(s_, slot_, *editor_);
-        // Closed, it is built ahead again for the next opening, as the list's windows are.
-        editor_->KeepBuilt(true);
         return std::exchange(editor_, nullptr);
     }
 
-    // For a device that did not take the hellos: the window goes as Discard has it, and is not built
-    // ahead again after its unload, for a device now off-line. The next opening that takes it keeps
-    // it built again (Take).
+    // For a device that did not take the hellos: the window goes as Discard has it, and what was
+    // built ahead of the slot's windows goes too: none is kept built for a device now off-line.
     void Drop() {
-        if (editor_ != nullptr) editor_->KeepBuilt(false);
         Discard();
+        for (const FamilyLayout* family : kFamilyLayouts) {
+            if (EditorForm* f = FoundEditorOf(s_, *family, slot_)) f->DropBuiltAhead();
+        }
     }
 
     void Discard() {
@@ -174,6 +201,7 @@ public:
 private:
     Shared& s_;
     const SlotId slot_;
+    int64_t& loadUs_;
     EditorForm* editor_ = nullptr;
     bool fresh_ = false;
     const FamilyLayout* family_ = &kFamilyStd;  // whose window Build made
@@ -187,20 +215,22 @@ bool ProbeLink(Shared& s, int16_t linkId) {
 }
 
 // The two hellos, whose replies refresh DevType, with the slot's editor built unseen in the pause
-// between them (and readied for its showing where the pause has room) over data read as `readAs`;
-// only what is left of the pause is waited, the windows painting. Each hello's own result decides:
+// between them (and readied for its showing where the pause has room) over data read as `readAs`,
+// as far as the pause allows: the second hello leaves when the pause is over however long the work
+// would take; only what is left of the pause is waited, the windows painting. Each hello's own result decides:
 // a device that did not take both gets no editor, which would send nothing and say nothing,
 // whatever was connected before. Where the missing reply has not already taken the device off-line (message and row
 // included), it is taken off-line here the same way; false then. Throws what the build threw.
 bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int16_t readAs) {
     const SendResult first = SendCommand(s, at, req::Hello(), kCloseNoEditor);
     const int64_t pauseFrom = rt.NowUs();
+    const int64_t pauseEnd = pauseFrom + kRowPauseUs;
     std::exception_ptr buildError;
     // A device that named another type than its data were read as is read again: no window over them.
     if (!first.Failed() && s.Slot(at).DevType == readAs) {
         try {
-            early.Build();
-            if (rt.NowUs() - pauseFrom <= (kRowPauseMs - kReadyRoomMs) * 1'000) early.Ready();
+            early.Build(rt, pauseEnd);
+            if (pauseEnd - rt.NowUs() >= kReadyRoomMs * 1'000) early.Ready();
         } catch (...) {
             buildError = std::current_exception();
         }
@@ -383,7 +413,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         // What opens shows the data of the type the hellos name. A device that names another type
         // than its data were read as (it came back as another model, or changed between the hellos)
         // is read again as that type, once; the editor of the other family left open for it closes.
-        EarlyEditor early(s, slot);
+        EarlyEditor early(s, slot, loadUs_);
         for (int round = 0;; ++round) {
             // What is left of the family the device is not of goes before a window of its own is
             // built: the editor left open for it closes, and none stays kept beside the new one.

@@ -62,6 +62,8 @@ private:
     void ShowReadAgain(SlotId slot);
 
     Shared& s_;
+    // What the last editor load in the pause between the hellos took (µs); 0 before the first.
+    int64_t loadUs_ = 0;
 };
 
 }  // namespace sonvela

@@ -30,6 +30,9 @@ struct WindowHooks {
     // the user why; every window of that family kept for the slot (closed, or built ahead) is
     // destroyed. Not from inside that window's own handlers. Nothing otherwise, or without windows.
     virtual void CloseEditorOfOtherModel(SlotId /*slot*/) {}
+    // The slot's editor of its device's family is closing (its closing question answered). Nothing
+    // without windows.
+    virtual void EditorClosed(SlotId /*slot*/) {}
     // The About box of `slot` (the editor's that opens it), modal; returns once it has closed.
     // Nothing without windows.
     virtual void ShowAbout(SlotId /*slot*/) {}

@@ -72,7 +72,7 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
     editorsAhead_ = std::make_unique<EditorsAhead>(rt_, *shared_);
     deviceList_->OnRefreshed = [this] {
         main_->ArmSupervision();
-        editorsAhead_->Start();
+        if (const std::optional<SlotId> row = SlotId::Of(deviceList_->DeviceGrid.Row())) editorsAhead_->Start(*row);
     };
     connection_ = std::make_unique<ConnectWindows>(rt_, *shared_);
     connection_->Hooks.ShowDeviceList = [this] { deviceList_->Show(); };
@@ -136,6 +136,10 @@ void App::ShowEditorOffline(SlotId slot, bool offline) {
 }
 
 void App::CloseEditorOfOtherModel(SlotId slot) { DropOtherModel(slot, true); }
+
+void App::EditorClosed(SlotId slot) {
+    if (editorsAhead_) editorsAhead_->Closed(slot);
+}
 
 void App::DropOtherModel(SlotId slot, bool atOnce) {
     const Shared& s = *shared_;

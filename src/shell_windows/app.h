@@ -69,6 +69,7 @@ public:
     void CloseEditor(SlotId slot) override;
     void ShowEditorOffline(SlotId slot, bool offline) override;
     void CloseEditorOfOtherModel(SlotId slot) override;
+    void EditorClosed(SlotId slot) override;
 
 private:
     // CloseEditorOfOtherModel; `atOnce` false where the window closed may be in its own handler
@@ -86,7 +87,7 @@ private:
     std::unique_ptr<ViewGraphWindows> viewGraphs_;
     std::unique_ptr<FrmSearchNet> deviceList_;
     std::unique_ptr<ConnectWindows> connection_;
-    std::unique_ptr<EditorsAhead> editorsAhead_;  // the listed devices' editors, built in idle time
+    std::unique_ptr<EditorsAhead> editorsAhead_;  // one editor per family, built in idle time
     // Expires with the App: work it posted finds it gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -134,6 +135,11 @@ void Form::ResetControls() {
 }
 
 void Form::CreatePeers(bool renew) {
+  CreateFormPeer(renew);
+  CreatePeersUnder(nullptr, renew);
+}
+
+void Form::CreateFormPeer(bool renew) {
   if (!renew) {
     peer_ = rt_.GetBackend().CreateFormPeer(*this);
   } else if (peer_) {
@@ -145,18 +151,28 @@ void Form::CreatePeers(bool renew) {
     FlagScope designing(designing_, true);
     SetClientSizeTwips(designClient_->first, designClient_->second);
   }
-  CreatePeersUnder(nullptr, renew);
+}
+
+void Form::CreatePeerOf(Control& c, bool renew) {
+  if (!renew) {
+    c.peer_ = rt_.GetBackend().CreatePeer(c);
+  } else if (c.peer_) {
+    c.peer_->Do(PeerCommand::Renew);
+  }
+}
+
+void Form::ListPeersUnder(Control* container) {
+  for (Control* c : container != nullptr ? container->Children() : topLevel_) {
+    aheadTodo_.push_back(c);
+    if (c->IsContainer()) ListPeersUnder(c);
+  }
 }
 
 void Form::CreatePeersUnder(Control* container, bool renew) {
   // Copy: creating a peer must not be disturbed by the list changing.
   std::vector<Control*> list = container != nullptr ? container->Children() : topLevel_;
   for (Control* c : list) {
-    if (!renew) {
-      c->peer_ = rt_.GetBackend().CreatePeer(*c);
-    } else if (c->peer_) {
-      c->peer_->Do(PeerCommand::Renew);
-    }
+    CreatePeerOf(*c, renew);
     if (c->IsContainer()) CreatePeersUnder(c, renew);
   }
 }
@@ -187,6 +203,9 @@ void Form::ApplyDesign() {
 
 void Form::Load() {
   if (loaded_ || rt_.Ended()) return;
+  // A build ahead cut short is finished, readied as one built whole: the design state it started
+  // from is still there.
+  if (aheadStep_ != AheadStep::None) ContinueAhead(std::numeric_limits<int64_t>::max(), true);
   // Built ahead, the form is in its design state already: nothing could set it since.
   const bool ahead = std::exchange(ahead_, false);
   const bool kept = std::exchange(kept_, false);
@@ -200,18 +219,67 @@ void Form::Load() {
   Raise(OnLoad);
 }
 
-void Form::BuildAhead() {
-  if (loaded_ || ahead_ || rt_.Ended()) return;
-  if (kind_ == FormKind::MdiChild && rt_.MdiMain() == nullptr) return;
-  ApplyDesign();
-  CreatePeers(std::exchange(kept_, false));
+void Form::BuildAhead() { BuildAheadUntil(std::numeric_limits<int64_t>::max()); }
+
+bool Form::BuildAheadUntil(int64_t untilUs, bool ready) {
+  if (loaded_ || ahead_ || rt_.Ended()) return ahead_ && !loaded_;
+  if (aheadStep_ == AheadStep::None) {
+    if (kind_ == FormKind::MdiChild && rt_.MdiMain() == nullptr) return false;
+    ApplyDesign();
+    aheadRenew_ = std::exchange(kept_, false);
+    CreateFormPeer(aheadRenew_);
+    aheadTodo_.clear();
+    aheadNext_ = 0;
+    ListPeersUnder(nullptr);
+    aheadStep_ = AheadStep::Peers;
+    if (rt_.NowUs() >= untilUs) return false;
+  }
+  return ContinueAhead(untilUs, ready);
+}
+
+bool Form::ContinueAhead(int64_t untilUs, bool ready) {
+  while (aheadNext_ < aheadTodo_.size()) {
+    CreatePeerOf(*aheadTodo_[aheadNext_++], aheadRenew_);
+    if (aheadNext_ < aheadTodo_.size() && rt_.NowUs() >= untilUs) return false;
+  }
+  if (aheadStep_ == AheadStep::Peers) {
+    aheadStep_ = AheadStep::Ready;
+    aheadTodo_.clear();
+    aheadTodo_.shrink_to_fit();
+    aheadNext_ = 0;
+    if (ready && rt_.NowUs() >= untilUs) return false;
+  }
+  aheadStep_ = AheadStep::None;
   ahead_ = true;
-  if (peer_) peer_->Do(PeerCommand::Prepare);
+  if (ready && peer_) peer_->Do(PeerCommand::Prepare);
+  return true;
+}
+
+void Form::BuildAheadInIdle() {
+  // A form still loaded (it is closing) is built once its turn comes, if it is unloaded by then.
+  if (ahead_ || aheadQueued_ || rt_.Ended()) return;
+  aheadQueued_ = true;
+  std::weak_ptr<bool> alive = alive_;
+  rt_.PostIdle([this, alive] {
+    // Gone, or dropped (DropBuiltAhead) since.
+    if (alive.expired() || !aheadQueued_) return;
+    aheadQueued_ = false;
+    if (!BuildAheadUntil(rt_.NowUs() + Runtime::kIdleSliceUs) && BuildingAhead()) BuildAheadInIdle();
+  });
+}
+
+void Form::DropBuiltAhead() {
+  if (loaded_) return;
+  aheadQueued_ = false;
+  DropAhead();
 }
 
 void Form::DropAhead() {
   const bool ahead = std::exchange(ahead_, false);
-  if (!std::exchange(kept_, false) && !ahead) return;
+  const bool partial = std::exchange(aheadStep_, AheadStep::None) != AheadStep::None;
+  aheadTodo_.clear();
+  aheadNext_ = 0;
+  if (!std::exchange(kept_, false) && !ahead && !partial) return;
   RetirePeersUnder(nullptr);
   for (Control* c : controls_) c->ResetAll();
   if (peer_) rt_.Retire(*this, std::move(peer_));
@@ -356,14 +424,7 @@ void Form::Teardown() {
   handle_ = 0;
   activeControl_ = nullptr;
   shownThisLoad_ = false;
-  if (keepBuilt_) {
-    // In idle time: the windows uncovered by this one repaint, and the person's next input is
-    // handled, first.
-    std::weak_ptr<bool> alive = alive_;
-    rt_.PostIdle([this, alive] {
-      if (!alive.expired()) BuildAhead();
-    });
-  }
+  if (keepBuilt_) BuildAheadInIdle();
 }
 
 // ---- Properties ------------------------------------------------------------------------------

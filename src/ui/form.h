@@ -140,10 +140,25 @@ class Form {
   // window is loaded.
   void BuildAhead();
   bool BuiltAhead() const { return ahead_; }
+  // BuildAhead in steps (the design, each control's peer, the readying), until it is done (true) or
+  // the runtime's clock has reached `untilUs` (Runtime::NowUs; false, at least one step taken): the
+  // next call goes on where this one stopped. A Load meanwhile makes the peers still missing, and
+  // loads as on a window built ahead. False, with nothing done, when BuildAhead would do nothing.
+  // Without `ready` the readying is left out (for a window loaded next, which its showing readies).
+  bool BuildAheadUntil(int64_t untilUs, bool ready = true);
+  // Builds ahead in the program's idle time (Runtime::PostIdle), at most Runtime::kIdleSliceUs a
+  // piece (one step may run over). Nothing while built ahead or already under way; a form loaded
+  // when its turn comes is left as it is.
+  void BuildAheadInIdle();
+  // Steps of a build ahead are done and more are left.
+  bool BuildingAhead() const { return aheadStep_ != AheadStep::None; }
+  // Drops what a build ahead made or began (and one queued in idle time), as if it had never been
+  // built. Nothing while loaded.
+  void DropBuiltAhead();
   // Keeps the peers from one load to the next: an unload hides the window and resets the controls
-  // as always but leaves the peers standing, and later (in idle time, Runtime::PostIdle), while the
-  // form is still not loaded, builds it ahead over them: the design runs, each peer is told to show
-  // everything afresh (PeerCommand::Renew) and they are readied. Each load starts as on fresh peers; only
+  // as always but leaves the peers standing, and later (BuildAheadInIdle), while the form is still not
+  // loaded, builds it ahead over them: the design runs, each peer is told to show everything
+  // afresh (PeerCommand::Renew) and they are readied. Each load starts as on fresh peers; only
   // their building is saved, and out of the opening. A load that comes first renews them itself.
   // An MDI child keeps no peers (its hidden window would still count in the MDI area): it is built
   // ahead on new ones. Not after End.
@@ -258,9 +273,15 @@ class Form {
   // Resets the controls and runs the design, as every load begins.
   void ApplyDesign();
   void DropAhead();
+  // The build ahead's steps after the design: the peers still missing, then (unless `ready` is
+  // false) the readying; stops once `untilUs` is reached. True when built ahead.
+  bool ContinueAhead(int64_t untilUs, bool ready);
+  void ListPeersUnder(Control* container);
   // New peers for the state the design gave, or (renew) the peers kept from the last load
   // (KeepBuilt) told to show it afresh.
   void CreatePeers(bool renew);
+  void CreateFormPeer(bool renew);
+  void CreatePeerOf(Control& c, bool renew);
   void CreatePeersUnder(Control* container, bool renew);
   // Hands the peers under `container` (nullptr: the whole form) to the runtime for destruction,
   // contained controls before their container.
@@ -288,6 +309,14 @@ class Form {
   bool inResize_ = false;
   bool shownThisLoad_ = false;
   bool ahead_ = false;      // peers built ahead (BuildAhead), not loaded
+  // A build ahead in steps (BuildAheadUntil): where it stands, and the controls whose peers are
+  // still to be made (or renewed), in the order CreatePeers takes them.
+  enum class AheadStep { None, Peers, Ready };
+  AheadStep aheadStep_ = AheadStep::None;
+  bool aheadRenew_ = false;
+  bool aheadQueued_ = false;  // a piece of idle work of BuildAheadInIdle is queued
+  std::vector<Control*> aheadTodo_;
+  size_t aheadNext_ = 0;
   bool keepBuilt_ = false;  // peers kept between loads, built ahead again after each unload
   std::span<const SpokenForm> spokenForms_;
   bool kept_ = false;       // not loaded, the peers of the last load kept as they were left

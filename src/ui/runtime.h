@@ -126,6 +126,8 @@ class Runtime {
   // event loop, so that whatever came in meanwhile goes first: each should be a short slice of
   // work. UI thread only.
   void PostIdle(std::function<void()> fn);
+  // The most a piece of idle work should take, so that a person does not notice it.
+  static constexpr int64_t kIdleSliceUs = 8'000;
   // Between the slices of a device exchange's wait (the transport calls it): the backend repaints
   // and answers the desktop (Backend::PaintOnly) while the program's timers, posted callbacks and
   // the user's input wait until the exchange is over. Counted (WaitPasses), for tests.

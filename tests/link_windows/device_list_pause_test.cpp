@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device_list_fixture.h"
+#include "editor_description.h"
 #include "link/commands.h"
 #include "transport/line_wait.h"
 
@@ -182,6 +185,71 @@ TEST_F(DeviceListPause, TheHelloPauseRepaintsAndRunsNothing) {
     EXPECT_GE(hb.Now() - pauseAt.front(), kPauseMs);
     for (size_t i = 1; i < pauseAt.size(); ++i) EXPECT_LE(pauseAt[i] - pauseAt[i - 1], kFrameMs);
     EXPECT_EQ(order, (std::vector<std::string>{"posted after the opening"}));
+}
+
+// A first open whose window takes longer to build than the pause between the hellos: the second
+// hello still leaves 50 ms after the first, what was not built by then is built before the window
+// shows, and the window shows what one built at once shows. Each case gives every n-th control's
+// window 1 ms on the clock (n = 0: none).
+TEST_F(DeviceListPause, TheSecondHelloLeavesOnTimeHoweverLongTheBuildWouldTake) {
+    struct Case {
+        int type;
+        int every;
+    };
+    const Case cases[] = {{0, 0}, {0, 100}, {0, 20}, {0, 5}, {0, 1}, {3, 0}, {3, 25}, {3, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", 1 ms every " << c.every << " controls");
+        app.reset();
+        rt.reset();
+        sims.clear();
+        StartFound({c.type});
+        ShowList();
+        // Nothing prepared ahead: the opening builds the window.
+        const SlotId slot0 = *SlotId::Of(0);
+        if (c.type == 3) {
+            app->Editors860().Discard(slot0);
+        } else {
+            app->Editors().Discard(slot0);
+        }
+        std::mutex m;
+        std::vector<std::pair<int64_t, int>> frames;  // virtual ms, code
+        sims[0]->SetRequestObserver([&](const std::vector<uint8_t>& f) {
+            const std::lock_guard lock(m);
+            frames.push_back({hb.Now(), f.size() > 3 ? f[3] : -1});
+        });
+        int made = 0;
+        hb.SetOnCreatePeer([&] {
+            if (c.every > 0 && ++made % c.every == 0) hb.Sleep(1);
+        });
+        DoubleClick(0);
+        hb.SetOnCreatePeer({});
+        sims[0]->SetRequestObserver({});
+        ASSERT_TRUE(Editor(0).Visible());
+        if (c.every == 1) EXPECT_GT(made, static_cast<int>(kPauseMs)) << "the build would not outlast the pause";
+        std::vector<int64_t> hellos;
+        {
+            const std::lock_guard lock(m);
+            for (const auto& [at, code] : frames) {
+                if (code == CmdHello) hellos.push_back(at);
+            }
+        }
+        // The opening's two hellos are the last ones the device got.
+        ASSERT_GE(hellos.size(), 2u);
+        EXPECT_EQ(hellos.back() - hellos[hellos.size() - 2], kPauseMs);
+
+        const std::vector<std::string> opened = test::DescribeControls(Editor(0));
+        hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
+        ASSERT_TRUE(Editor(0).Unload());
+        if (c.type == 3) {
+            app->Editors860().Discard(slot0);
+        } else {
+            app->Editors().Discard(slot0);
+        }
+        DoubleClick(0);
+        ASSERT_TRUE(Editor(0).Visible());
+        EXPECT_EQ(opened, test::DescribeControls(Editor(0)));
+        EXPECT_TRUE(rt->HandlerErrors().empty());
+    }
 }
 
 }  // namespace

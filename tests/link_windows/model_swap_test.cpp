@@ -194,7 +194,7 @@ TEST_F(ModelSwap, WithTheOldEditorClosedTheNewFamilysEditorOpensWithTheDevicesVa
     }
 }
 
-// A window the device list built ahead for a listed device, never opened, goes too once the device
+// A window the device list built ahead for the selected device, never opened, goes too once the device
 // is found to be of the other family; and after the device has come back as it was, the window of
 // the family it had in between goes in turn. Each time the slot keeps the one window of its device.
 TEST_F(ModelSwap, AWindowBuiltAheadForTheOldFamilyGoesAndEachReturnLeavesOneWindow) {
@@ -204,9 +204,13 @@ TEST_F(ModelSwap, AWindowBuiltAheadForTheOldFamilyGoesAndEachReturnLeavesOneWind
         rt.reset();
         hb.ClearErrors();
         StartFound({w.before, w.before});
-        ShowList();
-        hb.Advance(100);  // idle time: the listed devices' windows are built ahead
+        // The row selected when the refresh ends is the one whose window is built ahead.
+        app->DeviceList().Show();
+        app->DeviceList().DeviceGrid.SetRow(kBehind);
+        hb.Advance(kDeviceListRefreshMs);
+        hb.Advance(100);  // idle time: the selected device's window is built ahead
         ASSERT_NE(KeptWindow(w.before, kBehind), nullptr);
+        ASSERT_TRUE(KeptWindow(w.before, kBehind)->BuiltAhead());
         ASSERT_FALSE(KeptWindow(w.before, kBehind)->Loaded());
 
         SwapBehindFor(w.after);
@@ -229,8 +233,8 @@ TEST_F(ModelSwap, AWindowBuiltAheadForTheOldFamilyGoesAndEachReturnLeavesOneWind
         ASSERT_EQ(S().Slots[kBehind].DevType, w.before);
         ASSERT_TRUE(Editor(kBehind).Loaded());
         EXPECT_EQ(KeptWindow(w.after, kBehind), nullptr) << "the window of the family in between is kept";
-        // The other slot's window is its own business.
-        EXPECT_NE(KeptWindow(w.before, kFront), nullptr);
+        // Only the selected row's window was built ahead: the other slot's was never made.
+        EXPECT_EQ(KeptWindow(w.before, kFront), nullptr);
         EXPECT_TRUE(rt->HandlerErrors().empty());
         sims.clear();
     }

@@ -82,6 +82,7 @@ std::unique_ptr<FormPeer> HeadlessBackend::CreateFormPeer(Form& form) {
 }
 
 std::unique_ptr<ControlPeer> HeadlessBackend::CreatePeer(Control& control) {
+  if (onCreatePeer_) onCreatePeer_();
   if (!recordPeers_) return nullptr;
   return std::make_unique<RecordingPeer<ControlPeer>>(peerLog_, PeerName(control));
 }

@@ -84,6 +84,9 @@ class HeadlessBackend : public Backend {
   // Runs posted callbacks only (none while a device exchange waits: they are held), then the idle
   // ones (Runtime::PostIdle) one by one, each after what the one before posted.
   void RunPending();
+  // Called as each control's peer is made (a form's window built, ahead or at its load): a test
+  // gives that work its time on the clock here.
+  void SetOnCreatePeer(std::function<void()> made) { onCreatePeer_ = std::move(made); }
   // A device exchange's wait repaints here (PaintOnly); a test sees each pass, and may act in it as
   // the desktop or the user would meanwhile.
   void SetOnPaintOnly(std::function<void()> pass) { onPaintOnly_ = std::move(pass); }
@@ -194,6 +197,7 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> peerLog_;
   TextMetric textMetric_;
   std::function<void()> onPaintOnly_;
+  std::function<void()> onCreatePeer_;
   uint64_t paintOnlyPasses_ = 0;
 };
 
