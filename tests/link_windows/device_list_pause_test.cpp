@@ -225,7 +225,9 @@ TEST_F(DeviceListPause, TheSecondHelloLeavesOnTimeHoweverLongTheBuildWouldTake) 
         hb.SetOnCreatePeer({});
         sims[0]->SetRequestObserver({});
         ASSERT_TRUE(Editor(0).Visible());
-        if (c.every == 1) EXPECT_GT(made, static_cast<int>(kPauseMs)) << "the build would not outlast the pause";
+        if (c.every == 1) {
+            EXPECT_GT(made, static_cast<int>(kPauseMs)) << "the build would not outlast the pause";
+        }
         std::vector<int64_t> hellos;
         {
             const std::lock_guard lock(m);
