@@ -97,6 +97,10 @@ struct Program {
     if (clock != nullptr) backend.SetClock(clock);
     app->Main().Show(ui::ShowMode::Modeless);
     bench::Painted(ui::QtBackend::WindowOf(app->Main()));
+    // What the program prepares in idle time after start-up is done before a person has connected
+    // and the list refreshes.
+    bench::RunUntil([&] { return !rt.HasIdle(); });
+    bench::Settle();
     test::FillFoundSlots(app->State(), sims);
   }
   ~Program() {
