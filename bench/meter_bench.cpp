@@ -441,6 +441,13 @@ bool TimedPair(bool (*tick)(), PairTimes& times) {
 
 int main(int argc, char** argv) {
     const auto app = bench::OffscreenApplication(argc, argv);
+    // The windows go before the application on every way out, an early failure's included.
+    struct Windows {
+        ~Windows() {
+            g_bareWindow.reset();
+            g_program.reset();
+        }
+    } windows;
 
     g_programSim = StartSimulator();
     g_bareSim = StartSimulator();
