@@ -219,18 +219,30 @@ void FrmViewGraph::GraphPicture_MouseUp(int16_t, int16_t, int16_t, double, doubl
 
 ViewGraphWindows::ViewGraphWindows(ui::Runtime& rt, Shared& s) : rt_(rt), s_(s) {
     s_.ViewGraphs = this;
-    // From the start, in idle time, one slice at a time: each window is built ahead, as after each
-    // close, and then opened unseen once, so that the first click of a run only loads and shows it,
-    // as every later click does.
+    // From the start, in idle time: each window is built ahead in the pieces every window built
+    // ahead takes (as after each close), and then opened unseen once, so that the first click of a
+    // run only loads and shows it, as every later click does.
     std::weak_ptr<bool> alive = alive_;
     for (const ViewGraphFamily* family : kViewGraphFamilies) {
         rt_.PostIdle([this, alive, family] {
-            if (!alive.expired()) Of(*family).BuildAhead();
-        });
-        rt_.PostIdle([this, alive, family] {
-            if (!alive.expired()) Of(*family).Rehearse();
+            if (alive.expired()) return;
+            Of(*family).BuildAheadInIdle();
+            RehearseOnceBuilt(*family);
         });
     }
+}
+
+void ViewGraphWindows::RehearseOnceBuilt(const ViewGraphFamily& family) {
+    std::weak_ptr<bool> alive = alive_;
+    rt_.PostIdle([this, alive, &family] {
+        if (alive.expired()) return;
+        FrmViewGraph& f = Of(family);
+        if (f.BuildingAhead()) {
+            RehearseOnceBuilt(family);
+        } else {
+            f.Rehearse();
+        }
+    });
 }
 
 ViewGraphWindows::~ViewGraphWindows() {

@@ -132,6 +132,9 @@ public:
     FrmViewGraph& Std() { return Of(kViewGraphStd); }
 
 private:
+    // Opens `family`'s window unseen once in idle time, after the pieces of its build ahead.
+    void RehearseOnceBuilt(const ViewGraphFamily& family);
+
     ui::Runtime& rt_;
     Shared& s_;
     std::array<std::unique_ptr<FrmViewGraph>, kViewGraphFamilies.size()> windows_;  // in the order of kViewGraphFamilies
