@@ -79,9 +79,8 @@ class DropDownList : public QListWidget {
     });
   }
 
-  // Called with each row highlighted while the list shows; `moved` is false for the first, which is
-  // the box's own choice.
-  std::function<void(int row, bool moved)> OnHighlight;
+  // Called with each row highlighted while the list shows, after the first (the box's own choice).
+  std::function<void(int row)> OnHighlight;
 
   // Shows the list under `box` (above it when the screen has no room below) and returns the row
   // chosen, or -1.
@@ -109,10 +108,9 @@ class DropDownList : public QListWidget {
     loop_ = &loop;
     LoopCloser closer(d, [this] { close(); });
     QObject::connect(this, &QListWidget::currentRowChanged, this, [this](int r) {
-      if (isVisible() && OnHighlight) OnHighlight(r, true);
+      if (isVisible() && OnHighlight) OnHighlight(r);
     });
     show();
-    if (OnHighlight) OnHighlight(currentRow(), false);
     if (isVisible()) loop.exec();
     loop_ = nullptr;
     return chosen_;
@@ -166,10 +164,10 @@ void ComboWidget::DropDown() {
   DropDownList list(this);
   for (int32_t i = 0; i < combo.ListCount(); ++i) list.addItem(Q(combo.List(i)));
   QPointer<ComboWidget> self(this);
-  // The first highlight is the box's own choice, where the screen reader already is; each move is
-  // told as the box's focused item.
-  list.OnHighlight = [self](int row, bool moved) {
-    if (!self || !self->dropped_ || row < 0 || !moved) return;
+  // Each move of the highlight is told as the box's focused item (the first highlight is the box's
+  // own choice, where the screen reader already is).
+  list.OnHighlight = [self](int row) {
+    if (!self || !self->dropped_ || row < 0) return;
     self->highlight_ = row;
     self->AnnounceFocus();
   };
