@@ -304,7 +304,9 @@ TEST_F(DeviceListPause, TheWindowIsReadiedInThePauseOnlyWhenThePauseHoldsIt) {
         EXPECT_EQ(std::count(log.begin(), log.end(), prepared), c.readied ? 1 : 0);
         const std::vector<std::string> now = test::DescribeControls(editor);
         const auto [first, isFirst] = shown.try_emplace(c.type, now);
-        if (!isFirst) EXPECT_EQ(first->second, now);
+        if (!isFirst) {
+            EXPECT_EQ(first->second, now);
+        }
         EXPECT_TRUE(rt->HandlerErrors().empty());
     }
     hb.SetRecordPeers(false);
