@@ -37,6 +37,7 @@ HOLD_MS = 10                 # how long a click holds the button
 
 PROCS = []
 PAINTS = []  # per editor seen: when its window first came up whole, and how many damages from then on
+EDITORS = []  # per editor seen: the rectangle (x, y, w, h) it first came up in
 STARTS = []  # CLOCK_MONOTONIC ms of each double-click's second press
 
 
@@ -218,11 +219,27 @@ def painted_at(events):
     while i + 1 < len(kept) and kept[i + 1][0] - kept[i][0] < QUIET_MS:
         i += 1
     PAINTS.append((kept[big[0]][0], len(kept) - big[0]))
+    EDITORS.append(kept[big[0]][1:])
     return kept[i][0]
 
 
+# The close box of an editor's window: this far from its right edge and its top.
+CLOSE_BOX = (15, 7)
+
+
 def close_editor():
-    keys("ctrl+F4")
+    """The editor's close box, as a person closes it, and Yes to the closing question. The main
+    window first gets the input focus as a window manager gives it to the window clicked (there is
+    none on this X server)."""
+    main = xdo("search", "--onlyvisible", "--name", "^Sonvela$").split()
+    if main:
+        xdo("windowfocus", "--sync", main[0])
+    if not EDITORS:
+        raise RuntimeError("no editor seen to close")
+    x, y, w, _ = EDITORS[-1]
+    xdo("mousemove", str(x + w - CLOSE_BOX[0]), str(y + CLOSE_BOX[1]))
+    time.sleep(0.05)
+    xdo("click", "1")
     if not wait_until(lambda: window_shown("^Close edit window$"), 5):
         raise RuntimeError("no closing question")
     time.sleep(0.2)
@@ -438,23 +455,48 @@ def measure_memory(runs, counts=(1, 12, 33), settle=10):
 
 
 class Load:
-    """A parallel build's load beside a measurement: twice as many busy processes as cores."""
+    """A parallel build's load beside a measurement: twice as many busy processes as cores. A build a
+    person starts runs in a terminal, all its processes in the terminal's session, and the scheduler's
+    autogroups share the processors between sessions, not between processes: with `own_session`
+    the busy processes run so, in one session of their own; without it, in the measurement's (and
+    the program's)."""
 
-    def __init__(self):
+    def __init__(self, own_session=True):
         n = 2 * (os.cpu_count() or 1)
-        self.procs = [start([sys.executable, "-c", "while True: pass"]) for _ in range(n)]
+        busy = [sys.executable, "-c", "while True: pass"]
+        if own_session:
+            # One session leader whose children are the busy processes, as a shell's are the build's.
+            lead = ("import subprocess, sys\n"
+                    f"ps = [subprocess.Popen({busy!r}) for _ in range({n})]\n"
+                    "[p.wait() for p in ps]\n")
+            self.procs = [start([sys.executable, "-c", lead], start_new_session=True)]
+        else:
+            self.procs = [start(busy) for _ in range(n)]
+        self.own_session = own_session
         time.sleep(3)
-        log(f"  load: {n} busy processes; load average now {load()}")
+        try:
+            autogroup = open("/proc/sys/kernel/sched_autogroup_enabled").read().strip() == "1"
+        except OSError:
+            autogroup = False
+        where = "in one session of their own" if own_session else "in the measurement's session"
+        log(f"  load: {n} busy processes {where} (autogroup scheduling {'on' if autogroup else 'off'}); "
+            f"load average now {load()}")
 
     def close(self):
         for p in self.procs:
+            if self.own_session:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
             stop(p)
 
 
-def measure_busyopen(runs):
+def measure_busyopen(runs, own_session=True):
     """6: double-click to a painted editor (a first open, in a fresh program each run) while the
     machine is loaded as by a parallel build, against the protocol's floor under the same load."""
-    busy = Load()
+    busy = Load(own_session)
+    way = "own" if own_session else "same"
     try:
         pick_net(2)
         for dev_type in (0, 3):
@@ -483,7 +525,8 @@ def measure_busyopen(runs):
                 stop(sim)
             if ratios:
                 m, lo, hi = stats(ratios)
-                log(f"busy_open_type{dev_type}_first/floor = {m:.2f} ({lo:.2f}-{hi:.2f}, n={len(ratios)})")
+                log(f"busy_open_type{dev_type}_first/floor = {m:.2f} ({lo:.2f}-{hi:.2f}, n={len(ratios)}, "
+                    f"load in its {way} session)")
     finally:
         busy.close()
 
@@ -621,6 +664,9 @@ def main():
     ap.add_argument("what", choices=["open", "list", "viewall", "meters", "memory", "busyopen"])
     ap.add_argument("--runs", type=int, default=9)
     ap.add_argument("--seconds", type=int, default=120)
+    ap.add_argument("--load-session", choices=["own", "same"], default="own",
+                    help="busyopen: the busy processes in a session of their own (as a build started "
+                         "in a terminal) or in the measurement's")
     a = ap.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     before = busy_others()
@@ -635,7 +681,7 @@ def main():
         elif a.what == "memory":
             measure_memory(a.runs)
         elif a.what == "busyopen":
-            measure_busyopen(a.runs)
+            measure_busyopen(a.runs, a.load_session == "own")
         else:
             measure_meters(a.runs, a.seconds)
     finally:

@@ -38,6 +38,10 @@ constexpr int32_t kRowPauseMs = 50;
 // What readying a built editor for its showing takes at most (drawing its first frame included);
 // with less of the pause left it would lengthen the wait instead of shortening it.
 constexpr int64_t kReadyRoomMs = 20;
+// What readying a loaded editor takes against its load, on the same machine at the same moment (on
+// X, 21-24 ms against 3.5-4.7 ms). Readying costs more work than the showing's own first paint
+// would, and is only worth it in time the pause would otherwise wait away.
+constexpr int64_t kReadyPerLoad = 6;
 // The device list closes no editor: one left open while its device was off-line stays open, shown
 // off-line, when the device is lost again while it is read anew.
 constexpr bool kCloseNoEditor = false;
@@ -129,6 +133,7 @@ public:
     // pause holds a load twice over; a window already loaded is left to the usual showing. Throws
     // what the load throws.
     void Build(ui::Runtime& rt, int64_t deadlineUs) {
+        loadedNowUs_ = -1;
         type_ = s_.Slot(slot_).DevType;
         family_ = &TypeOf(s_, slot_).Family;
         const bool made = FoundEditorOf(s_, *family_, slot_) != nullptr;
@@ -149,11 +154,17 @@ public:
         if (buildUntil - from < 2 * expected) return;
         editor->LoadUnseen();
         loadUs_ = rt.NowUs() - from;
+        loadedNowUs_ = loadUs_;
     }
 
-    // Does for the loaded window, still unseen, what its showing would otherwise do first.
-    void Ready() {
-        if (editor_ != nullptr && editor_->Loaded()) editor_->Prepare();
+    // Does for the window loaded in this pause, still unseen, what its showing would otherwise do
+    // first, when what is left of the pause until `deadlineUs` holds it: a load that took long says
+    // the machine is busy, where readying would outlast the pause, delaying the second hello, and
+    // cost more than the showing's own paint.
+    void Ready(ui::Runtime& rt, int64_t deadlineUs) {
+        if (editor_ == nullptr || !editor_->Loaded() || loadedNowUs_ < 0) return;
+        const int64_t room = std::max(kReadyRoomMs * 1'000, kReadyPerLoad * loadedNowUs_);
+        if (deadlineUs - rt.NowUs() >= room) editor_->Prepare();
     }
 
     // The built window, marked open in Shared, to be shown; nullptr when none was loaded (the
@@ -203,6 +214,7 @@ private:
     const SlotId slot_;
     int64_t& loadUs_;
     EditorForm* editor_ = nullptr;
+    int64_t loadedNowUs_ = -1;  // what loading editor_ took in this pause (-1: not loaded in it)
     bool fresh_ = false;
     const FamilyLayout* family_ = &kFamilyStd;  // whose window Build made
     int16_t type_ = 0;
@@ -230,7 +242,7 @@ bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int1
     if (!first.Failed() && s.Slot(at).DevType == readAs) {
         try {
             early.Build(rt, pauseEnd);
-            if (pauseEnd - rt.NowUs() >= kReadyRoomMs * 1'000) early.Ready();
+            early.Ready(rt, pauseEnd);
         } catch (...) {
             buildError = std::current_exception();
         }

@@ -109,6 +109,9 @@ void OrderTabsByReading(Form& form, std::span<Control* const> last) {
 }
 
 bool FocusFirstStopWithin(Form& form, const Control& within) {
+  // No control of a window not shown takes the focus (an editor chooses its page as it loads,
+  // unseen): nothing to look for among its hundreds of controls.
+  if (!form.Loaded() || !form.Visible()) return false;
   std::vector<Control*> stops;
   for (Control* c : form.Controls()) {
     if (!c->Focusable() || !c->TabStop() || !c->EffectivelyEnabled() || !c->FocusInSight()) continue;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -58,6 +59,15 @@ protected:
         int n = 0;
         while (n < grid.Rows() && grid.TextMatrix(n, 0).ends_with("On-line")) ++n;
         return n;
+    }
+
+    // A program started anew with one device of `type` found, its list shown.
+    void StartAfresh(int type) {
+        app.reset();
+        rt.reset();
+        sims.clear();
+        StartFound({type});
+        ShowList();
     }
 
     std::vector<Pass> passes;
@@ -199,11 +209,7 @@ TEST_F(DeviceListPause, TheSecondHelloLeavesOnTimeHoweverLongTheBuildWouldTake) 
     const Case cases[] = {{0, 0}, {0, 100}, {0, 20}, {0, 5}, {0, 1}, {3, 0}, {3, 25}, {3, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << ", 1 ms every " << c.every << " controls");
-        app.reset();
-        rt.reset();
-        sims.clear();
-        StartFound({c.type});
-        ShowList();
+        StartAfresh(c.type);
         // Nothing prepared ahead: the opening builds the window.
         const SlotId slot0 = *SlotId::Of(0);
         if (c.type == 3) {
@@ -252,6 +258,58 @@ TEST_F(DeviceListPause, TheSecondHelloLeavesOnTimeHoweverLongTheBuildWouldTake) 
         EXPECT_EQ(opened, test::DescribeControls(Editor(0)));
         EXPECT_TRUE(rt->HandlerErrors().empty());
     }
+}
+
+// A first open on a machine too busy for the pause to hold the readying of the window: a load that
+// takes long in the pause says so. The window loaded in the pause is readied for its showing only
+// when what is left of the pause holds that readying (six times its load, 20 ms at least); either
+// way the second hello leaves 50 ms after the first and the window shows what a readied one shows.
+TEST_F(DeviceListPause, TheWindowIsReadiedInThePauseOnlyWhenThePauseHoldsIt) {
+    struct Case {
+        int type;
+        int64_t loadMs;  // what the window's load takes on the clock
+        bool readied;
+    };
+    const Case cases[] = {{0, 0, true}, {0, 5, true}, {0, 8, false}, {0, 30, false},
+                          {3, 0, true}, {3, 7, true}, {3, 12, false}};
+    std::map<int, std::vector<std::string>> shown;  // per type, what the first case's window shows
+    hb.SetRecordPeers(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", load " << c.loadMs << " ms");
+        StartAfresh(c.type);
+        hb.RunPending();
+        EditorForm& editor = Editor(0);
+        ASSERT_FALSE(editor.Loaded());
+        editor.OnLoad = [this, load = editor.OnLoad, ms = c.loadMs] {
+            hb.Sleep(static_cast<int32_t>(ms));
+            load();
+        };
+        std::mutex m;
+        std::vector<int64_t> hellos;  // virtual ms
+        sims[0]->SetRequestObserver([&](const std::vector<uint8_t>& f) {
+            const std::lock_guard lock(m);
+            if (f.size() > 3 && f[3] == CmdHello) hellos.push_back(hb.Now());
+        });
+        hb.PeerLog().clear();
+        DoubleClick(0);
+        sims[0]->SetRequestObserver({});
+        ASSERT_TRUE(editor.Visible());
+        {
+            const std::lock_guard lock(m);
+            ASSERT_GE(hellos.size(), 2u);
+            EXPECT_EQ(hellos.back() - hellos[hellos.size() - 2], kPauseMs);
+        }
+        const std::string prepared = editor.Name() + " !" + std::to_string(static_cast<int>(ui::PeerCommand::Prepare));
+        const std::vector<std::string>& log = hb.PeerLog();
+        EXPECT_EQ(std::count(log.begin(), log.end(), prepared), c.readied ? 1 : 0);
+        const std::vector<std::string> now = test::DescribeControls(editor);
+        const auto [first, isFirst] = shown.try_emplace(c.type, now);
+        if (!isFirst) {
+            EXPECT_EQ(first->second, now);
+        }
+        EXPECT_TRUE(rt->HandlerErrors().empty());
+    }
+    hb.SetRecordPeers(false);
 }
 
 }  // namespace
