@@ -34,11 +34,13 @@ using ui::UpDown;
 constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
 
 // One body for both families: the model taken from the image, then shown; the image is only read
-// and nothing is sent.
+// and nothing is sent. Nothing waits in between, so the boxes it repaints at once paint together at
+// its end.
 void ApplyImageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     const SlotId slot = fam.Slot();
     const DeviceType& type = TypeOf(s, slot);
+    const ui::Runtime::RefreshHold together(fam.Window()->Rt());
     TakeImage(fam);
 
     ShowLedMode(s, slot);

@@ -23,9 +23,11 @@ void ShowDelayUnit(const EditorFamily& fam) {
     for (int16_t i = 0; i < fam.L.channels; ++i) {
         // The unit rewrites what each channel's up-downs hold (a refresh has put the image there).
         ShowText(fam.Ctl().DelayTextBoxes[i], DelayText(fam.S(), fam.Ctl().DelayAdjUpDown[i].Value(), fam.Ctl().DelayFineUpDown[i].Value(), unit == 1));
-        frames[i].SetCaption(caption);
         fam.Ctl().DelayTextBoxes[i].SetAccessibleUnit(boxUnit);
-        frames[i].Refresh();
+        if (frames[i].Caption() != caption) {
+            frames[i].SetCaption(caption);
+            frames[i].Refresh();
+        }
     }
 }
 

@@ -48,10 +48,10 @@ inline ChannelId PageChannel(const Shared& s, SlotId slot) {
     return c != nullptr ? c->CurChannel : kAllChannels[0];
 }
 
-// Writes a text box and repaints it at once.
+// Writes a text box and repaints it at once when its text changed: a box that already shows the
+// text has nothing new to paint (a whole-editor refresh rewrites every box).
 inline void ShowText(ui::TextBox& box, const std::string& text) {
-    box.SetText(text);
-    box.Refresh();
+    if (box.SetText(text)) box.Refresh();
 }
 
 // Runs body(fam, args...) when the family's slot has an editor window; without one nothing is sent

@@ -90,14 +90,18 @@ void FrmRead::RecallProgram(int16_t prog) {
 
     const EditorControls* editor = LoadedEditorControls(s, slot);
     if (editor == nullptr) return;
-    ApplyImageToEditor(s, slot);
-    const int16_t tab = editor->CurTab;
-    if (tab < 8) {
-        ShowChannelPage(s, slot);
-        RedrawChannelResp(s, slot, tab);
+    {
+        // The editor's refresh sends nothing and waits for nothing: it paints once, at its end.
+        const ui::Runtime::RefreshHold together(Rt());
+        ApplyImageToEditor(s, slot);
+        const int16_t tab = editor->CurTab;
+        if (tab < 8) {
+            ShowChannelPage(s, slot);
+            RedrawChannelResp(s, slot, tab);
+        }
+        s.Slot(slot).DevData.CurProgName = s.Slot(slot).DevData.ProgName[static_cast<std::size_t>(prog)];
+        ShowProgramLoaded(s, slot_, prog);
     }
-    s.Slot(slot).DevData.CurProgName = s.Slot(slot).DevData.ProgName[static_cast<std::size_t>(prog)];
-    ShowProgramLoaded(s, slot_, prog);
     ReadingLabel.SetVisible(false);
     ReadingLabel.Refresh();
 }

@@ -66,6 +66,7 @@ Control::~Control() {
   peer_.reset();
   if (registered_) owner_.UnregisterControl(this);
   owner_.Rt().ReleaseFocusAndCapture(this);
+  owner_.Rt().ForgetHeldRefresh(this);
 }
 
 void Control::ReleaseChildren() {
@@ -255,7 +256,10 @@ bool Control::InFrontOf(const Control& other) const {
 void Control::Refresh() {
   if (!Live()) return;
   ++refreshCount_;
-  if (peer_) peer_->Do(PeerCommand::Refresh);
+  if (!peer_) return;
+  // Under a hold the peer only marks the control; the hold's end paints it.
+  if (Rt().RefreshesHeld()) Rt().HoldRefresh(*this);
+  peer_->Do(PeerCommand::Refresh);
 }
 
 bool Control::SetFocus() {

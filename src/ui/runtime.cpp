@@ -232,6 +232,30 @@ void Runtime::ReleaseFocusAndCapture(Control* c) {
   if (f.activeControl_ == c) f.activeControl_ = nullptr;
 }
 
+Runtime::RefreshHold::RefreshHold(Runtime& rt) : rt_(rt) { ++rt_.refreshHolds_; }
+
+Runtime::RefreshHold::~RefreshHold() {
+  if (--rt_.refreshHolds_ > 0) return;
+  const std::vector<Control*> held = std::move(rt_.heldRefreshes_);
+  rt_.heldRefreshes_.clear();
+  // A control's repaint paints all its window has marked: one per form is enough, the last asked
+  // that can be seen (a hidden one paints nothing).
+  std::vector<const Form*> painted;
+  for (auto it = held.rbegin(); it != held.rend(); ++it) {
+    Control* c = *it;
+    if (!c->Live() || c->Peer() == nullptr || !c->EffectivelyVisible()) continue;
+    if (std::find(painted.begin(), painted.end(), &c->Owner()) != painted.end()) continue;
+    painted.push_back(&c->Owner());
+    c->Peer()->Do(PeerCommand::Refresh);
+  }
+}
+
+void Runtime::HoldRefresh(Control& c) {
+  if (heldRefreshes_.empty() || heldRefreshes_.back() != &c) heldRefreshes_.push_back(&c);
+}
+
+void Runtime::ForgetHeldRefresh(const Control* c) { std::erase(heldRefreshes_, c); }
+
 void Runtime::ForceUnload(Form& form) {
   {
     HoldFlush hold(holdFlush_);

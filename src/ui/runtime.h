@@ -92,6 +92,23 @@ class Runtime {
                    MsgIcon icon = MsgIcon::None, const std::string& title = "",
                    Form* owner = nullptr);
 
+  // ---- Repaints held together --------------------------------------------------------------
+  // While a hold lives, a control's Refresh (repaint at once) is only marked: at the outermost
+  // hold's end each window asked paints once, all it was asked for. A refresh of many controls in
+  // one handler with no wait between them (a whole editor from its image) looks the same at its end
+  // and paints each place once, not once per control.
+  class RefreshHold {
+   public:
+    explicit RefreshHold(Runtime& rt);
+    ~RefreshHold();
+    RefreshHold(const RefreshHold&) = delete;
+    RefreshHold& operator=(const RefreshHold&) = delete;
+
+   private:
+    Runtime& rt_;
+  };
+  bool RefreshesHeld() const { return refreshHolds_ > 0; }
+
   // ---- Environment services -----------------------------------------------------------------
   int32_t ScreenWidthPx();
   int32_t ScreenHeightPx();
@@ -282,6 +299,10 @@ class Runtime {
   void WithdrawForm(Form* f);
   // The control can no longer hold the focus or the mouse (hidden, disabled, destroyed).
   void ReleaseFocusAndCapture(Control* c);
+  // A Refresh under a hold: the control is repainted with its form's others at the hold's end.
+  void HoldRefresh(Control& c);
+  // The control goes: its held refreshes are forgotten (its form's others still paint).
+  void ForgetHeldRefresh(const Control* c);
   void ScheduleTimer(Timer* t);
   void UnscheduleTimer(Timer* t);
   // Deferred destruction: a removed run-time element, and the peers of an unloaded form.
@@ -321,6 +342,8 @@ class Runtime {
   int32_t depth_ = 0;
   EventSpan eventSpan_;
   int32_t holdFlush_ = 0;
+  int32_t refreshHolds_ = 0;
+  std::vector<Control*> heldRefreshes_;  // the controls asked under the hold, in order
   int64_t controlSerial_ = 0;
   int64_t zTop_ = int64_t{1} << 40;
   int64_t zBottom_ = 0;

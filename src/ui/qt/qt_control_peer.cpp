@@ -184,7 +184,12 @@ void QtControlPeer::Do(PeerCommand what) {
     }
     case PeerCommand::Refresh:
       if (QtFormPeer* form = d_.FormPeerOf(c_.Owner())) form->ControlChanged(w_);
-      w_->RepaintNow();
+      // Held: marked now, painted with the window's other marked places when the hold ends.
+      if (c_.Rt().RefreshesHeld()) {
+        w_->update();
+      } else {
+        w_->RepaintNow();
+      }
       break;
     case PeerCommand::DropDown:
       if (auto* combo = dynamic_cast<ComboWidget*>(w_.data())) combo->DropDown();
