@@ -496,9 +496,10 @@ constexpr int kBetweenMs = 600;
 constexpr double kGoal = 1.3;
 
 // What one process measured (ms): the first click, the later clicks' and the floor's medians,
-// and the median of the later clicks' pairs' own ratios.
+// the median of the later clicks' pairs' own ratios, and the longest piece of idle work before the
+// first click.
 struct Measured {
-    double first, later, floor, laterRatio;
+    double first, later, floor, laterRatio, longestPiece;
 };
 
 // One fresh process: prints the Measured fields.
@@ -518,6 +519,8 @@ int Child(int argc, char** argv) {
     }
     AfterPaint watch([&p] { return ui::QtBackend::WidgetOf(p.ViewAll().GraphPicture[0]); });
     RunFor(kLookingMs);
+    // What the program prepared in idle time meanwhile, in pieces.
+    m.longestPiece = static_cast<double>(p.rt.LongestIdlePieceUs()) / 1000.0;
     m.first = OpenViewAll(p, watch, x.get());
 
     // Once each, untimed: what each side shows in its graph, every curve's colour among it.
@@ -558,14 +561,14 @@ int Child(int argc, char** argv) {
     m.later = bench::Median(later);
     m.floor = bench::Median(floors);
     m.laterRatio = bench::Median(ratios);
-    std::printf("%.3f %.3f %.3f %.3f\n", m.first, m.later, m.floor, m.laterRatio);
+    std::printf("%.3f %.3f %.3f %.3f %.3f\n", m.first, m.later, m.floor, m.laterRatio, m.longestPiece);
     return 0;
 }
 
 bool RunChild(Measured& m) {
     const std::optional<QString> printed = bench::RunSelf({QStringLiteral("--view-all-child")});
-    return printed && std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf %lf %lf", &m.first, &m.later, &m.floor,
-                                  &m.laterRatio) == 4;
+    return printed && std::sscanf(printed->toLocal8Bit().constData(), "%lf %lf %lf %lf %lf", &m.first, &m.later,
+                                  &m.floor, &m.laterRatio, &m.longestPiece) == 5;
 }
 
 }  // namespace
@@ -592,6 +595,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", platform.qpa);
         if (platform.qpa == std::string("xcb")) qputenv("DISPLAY", xDisplay);
         std::vector<double> firstRatios, laterRatios, firstOverLater;
+        double longestPiece = 0;
         for (int r = 0; r < kProcesses; ++r) {
             Measured m{};
             if (!RunChild(m)) {
@@ -603,7 +607,10 @@ int main(int argc, char** argv) {
             firstRatios.push_back(m.first / m.floor);
             laterRatios.push_back(m.laterRatio);
             firstOverLater.push_back(m.first / m.later);
+            longestPiece = std::max(longestPiece, m.longestPiece);
         }
+        std::printf("%s: longest piece of idle work before a first click %.2f ms (a piece is meant to take at most %.0f)\n",
+                    platform.name, longestPiece, static_cast<double>(ui::Runtime::kIdleSliceUs) / 1000.0);
         const std::string on(platform.name);
         bench::PrintSpread((on + ": first click/floor of a process").c_str(), firstRatios, 2, "");
         bench::PrintSpread((on + ": later clicks/floor of a process").c_str(), laterRatios, 2, "");

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "editor/editor_look.h"
 #include "link/device_text.h"
@@ -237,11 +239,8 @@ void ViewGraphWindows::RehearseOnceBuilt(const ViewGraphFamily& family) {
     rt_.PostIdle([this, alive, &family] {
         if (alive.expired()) return;
         FrmViewGraph& f = Of(family);
-        if (f.BuildingAhead()) {
-            RehearseOnceBuilt(family);
-        } else {
-            f.Rehearse();
-        }
+        // A piece of idle time at most for each part of the rehearsal, as for the build.
+        if (f.BuildingAhead() || !f.RehearseUntil(rt_.NowUs() + ui::Runtime::kIdleSliceUs)) RehearseOnceBuilt(family);
     });
 }
 
@@ -269,14 +268,31 @@ FrmViewGraph& ViewGraphWindows::Of(const ViewGraphFamily& family) {
     return *w;
 }
 
-void FrmViewGraph::Rehearse() {
-    if (Loaded()) return;
-    Load();
-    Prepare();
+void FrmViewGraph::Rehearse() { RehearseUntil(std::numeric_limits<int64_t>::max()); }
+
+bool FrmViewGraph::RehearseUntil(int64_t untilUs) {
+    if (!rehearsing_) {
+        if (Loaded()) return true;
+        Load();
+        rehearsing_ = Loaded();
+        if (!rehearsing_) return true;
+        // The load is a piece of its own: the readying's first band draws the graph whole.
+        if (untilUs != std::numeric_limits<int64_t>::max()) return false;
+    }
+    // Unloaded by someone else meanwhile (the program ending): nothing is left to do.
+    if (!Loaded()) {
+        rehearsing_ = false;
+        return true;
+    }
+    if (!PrepareUntil(untilUs)) return false;
+    rehearsing_ = false;
     Unload();
+    return true;
 }
 
 void FrmViewGraph::ShowFor(SlotId slot, ui::ShowMode mode) {
+    // A rehearsal under way loaded the window over another slot's curves, or over older ones.
+    if (std::exchange(rehearsing_, false) && Loaded()) Unload();
     slot_ = slot;
     Show(mode);
 }

@@ -74,8 +74,12 @@ public:
     // unloads it again: what a first opening makes for good (the window's buffers, the glyphs of its
     // captions, the room of its graph's strokes) is made now. Nothing it read is kept: the window is
     // built again in its design state, and every opening reads the curves as they are then. Nothing
-    // while it is loaded.
+    // while it is loaded otherwise.
     void Rehearse();
+    // Rehearse in pieces, until it is over (true) or the runtime's clock has reached `untilUs`
+    // (false): the next call goes on. Meanwhile the window is loaded unseen; an opening ends the
+    // rehearsal first, so that it loads over the curves of its own slot.
+    bool RehearseUntil(int64_t untilUs);
 
     ui::ControlArray<ui::Frame>& GraphFrame = Array<ui::Frame>("Frame10");          // 0
     ui::ControlArray<ui::PictureBox>& GraphPicture = Array<ui::PictureBox>("Picture1");  // 0
@@ -113,6 +117,7 @@ private:
     int16_t AddedInput(int16_t c) const;
 
     bool readoutActive_ = false;
+    bool rehearsing_ = false;  // loaded unseen by RehearseUntil, not yet unloaded
     SlotId slot_ = kAllSlots[0];  // only ShowFor sets it
     GraphScale scale_;
 };

@@ -119,6 +119,13 @@ class FormPeer {
   virtual ~FormPeer() = default;
   virtual void Changed(Prop what) = 0;
   virtual void Do(PeerCommand what) = 0;
+  // One step of what PeerCommand::Prepare does, for readying in idle pieces; true once every step
+  // is done. The next call goes on where this one stopped; a showing or a Renew starts it over, and
+  // so does a load or an unload in between.
+  virtual bool PrepareStep() {
+    Do(PeerCommand::Prepare);
+    return true;
+  }
 };
 
 // A handler that threw: which event of which control (or form), and what it said.

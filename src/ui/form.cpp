@@ -249,9 +249,10 @@ bool Form::ContinueAhead(int64_t untilUs, bool ready) {
     aheadNext_ = 0;
     if (ready && rt_.NowUs() >= untilUs) return false;
   }
+  // The readying, a step at a time: the buffers it writes are the most of a build.
+  if (ready && peer_ && !ReadyUntil(untilUs)) return false;
   aheadStep_ = AheadStep::None;
   ahead_ = true;
-  if (ready && peer_) peer_->Do(PeerCommand::Prepare);
   return true;
 }
 
@@ -513,6 +514,22 @@ void Form::Refresh() {
 
 void Form::Prepare() {
   if ((loaded_ || ahead_) && !visible_ && peer_) peer_->Do(PeerCommand::Prepare);
+}
+
+bool Form::PrepareUntil(int64_t untilUs) {
+  if (!(loaded_ || ahead_) || visible_ || !peer_) return true;
+  return ReadyUntil(untilUs);
+}
+
+bool Form::ReadyUntil(int64_t untilUs) {
+  int64_t longest = 0;
+  for (;;) {
+    const int64_t start = rt_.NowUs();
+    if (peer_->PrepareStep()) return true;
+    const int64_t now = rt_.NowUs();
+    longest = std::max(longest, now - start);
+    if (untilUs - now <= longest) return false;
+  }
 }
 
 }  // namespace sonvela::ui

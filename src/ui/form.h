@@ -132,6 +132,10 @@ class Form {
   // Readies a loaded window that is not shown yet so that its showing does less; changes nothing
   // that can be seen or read.
   void Prepare();
+  // Prepare in steps, until it is done (true, also when there is nothing to ready) or the runtime's
+  // clock has reached `untilUs` (Runtime::NowUs; false, at least one step taken): the next call goes
+  // on where this one stopped, unless the window was shown, loaded or unloaded meanwhile.
+  bool PrepareUntil(int64_t untilUs);
   // Builds the peers of a form that is not loaded, hidden and in its design state (over the peers
   // kept from its last load, if any, renewed as below), and readies them as Prepare does, so that
   // its next Load only raises Load. Meanwhile the form is not loaded to the program: sets are
@@ -140,7 +144,7 @@ class Form {
   // window is loaded.
   void BuildAhead();
   bool BuiltAhead() const { return ahead_; }
-  // BuildAhead in steps (the design, each control's peer, the readying), until it is done (true) or
+  // BuildAhead in steps (the design, each control's peer, the readying a part at a time), until it is done (true) or
   // the runtime's clock has reached `untilUs` (Runtime::NowUs; false, at least one step taken): the
   // next call goes on where this one stopped. A Load meanwhile makes the peers still missing, and
   // loads as on a window built ahead. False, with nothing done, when BuildAhead would do nothing.
@@ -276,6 +280,9 @@ class Form {
   // The build ahead's steps after the design: the peers still missing, then (unless `ready` is
   // false) the readying; stops once `untilUs` is reached. True when built ahead.
   bool ContinueAhead(int64_t untilUs, bool ready);
+  // The peer's readying steps until they are done (true), or until the next one, if it took as long
+  // as the longest so far, would end at `untilUs` or later (false, at least one step taken).
+  bool ReadyUntil(int64_t untilUs);
   void ListPeersUnder(Control* container);
   // New peers for the state the design gave, or (renew) the peers kept from the last load
   // (KeepBuilt) told to show it afresh.

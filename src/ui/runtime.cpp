@@ -475,7 +475,9 @@ void Runtime::RunIdle() {
   idle_.pop_front();
   // Unheld: what this slice and the posted work before it retired is destroyed in the slice, not
   // at the start of the next event a person causes.
+  const int64_t start = NowUs();
   Dispatch(fn);
+  longestIdleUs_ = std::max(longestIdleUs_, NowUs() - start);
   if (!idle_.empty()) AskIdle();
 }
 

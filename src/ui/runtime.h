@@ -145,6 +145,8 @@ class Runtime {
   void PostIdle(std::function<void()> fn);
   // The most a piece of idle work should take, so that a person does not notice it.
   static constexpr int64_t kIdleSliceUs = 8'000;
+  // The longest piece of idle work so far (NowUs clock), for benchmarks.
+  int64_t LongestIdlePieceUs() const { return longestIdleUs_; }
   // Between the slices of a device exchange's wait (the transport calls it): the backend repaints
   // and answers the desktop (Backend::PaintOnly) while the program's timers, posted callbacks and
   // the user's input wait until the exchange is over. Counted (WaitPasses), for tests.
@@ -382,6 +384,7 @@ class Runtime {
   mutable std::mutex postMutex_;
   std::vector<Posted> posted_;
   std::deque<std::function<void()>> idle_;  // PostIdle's, UI thread only
+  int64_t longestIdleUs_ = 0;
   bool idleHeld_ = false;                   // RunIdle came during a device exchange's wait
   bool idleAsked_ = false;                  // the backend owes a RunIdle
   std::string startDir_;

@@ -187,11 +187,25 @@ TEST_F(ViewAllOnQt, EachOpeningShowsTheCurvesAsTheyAreNow) {
     EXPECT_FALSE(v.Loaded());
 }
 
+// Gives InL of `slot` a bell of +12 dB, then a person clicks `viewAll`: how many pixels of InL's
+// curve the window showed above +12 dB's line (-1: it did not open).
+int InLHighAtTheClick(Shared& s, SlotId slot, FrmViewGraph& v, QWidget* viewAll) {
+    constexpr QRgb kInL = 0xFF0000;
+    constexpr int kAboveZeroDb = 150;  // rows above +12 dB's 77 pixels over the 0 dB line
+    SetInLBell(s, slot, 12);
+    int inLHigh = -1;
+    bool opened = false;
+    {
+        QObject watch;
+        WhileViewAllOpen(watch, v, opened, [&](QWidget* graph) { inLHigh = PixelsAbove(graph->grab().toImage(), kInL, kAboveZeroDb); });
+        QTest::mouseClick(viewAll, Qt::LeftButton);
+    }
+    return opened ? inLHigh : -1;
+}
+
 // After start-up the window is built and opened unseen in idle time, before anyone asks: the first
 // click still shows the curves as they are at the click.
 TEST_F(ViewAllOnQt, TheFirstOpeningShowsTheCurvesOfTheClickNotThoseOfThePreparation) {
-    constexpr QRgb kInL = 0xFF0000;
-    constexpr int kAboveZeroDb = 150;  // rows above +12 dB's 77 pixels over the 0 dB line
     Shared& s = app->State();
     QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
@@ -200,16 +214,21 @@ TEST_F(ViewAllOnQt, TheFirstOpeningShowsTheCurvesOfTheClickNotThoseOfThePreparat
     ASSERT_TRUE(v.BuiltAhead());
     ASSERT_FALSE(v.Loaded());
 
-    SetInLBell(s, kSlot, 12);
-    int inLHigh = -1;
-    bool opened = false;
-    {
-        QObject watch;
-        WhileViewAllOpen(watch, v, opened, [&](QWidget* graph) { inLHigh = PixelsAbove(graph->grab().toImage(), kInL, kAboveZeroDb); });
-        QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgViewAll), Qt::LeftButton);
-    }
-    ASSERT_TRUE(opened);
-    EXPECT_GT(inLHigh, 0);
+    EXPECT_GT(InLHighAtTheClick(s, kSlot, v, ui::QtBackend::WidgetOf(f->ImgViewAll)), 0);
+}
+
+// The unseen opening after start-up takes several pieces of idle time, the window loaded meanwhile:
+// a click between them shows the curves as they are at the click, not those it was loaded with.
+TEST_F(ViewAllOnQt, AClickWhileTheWindowIsReadiedUnseenShowsTheCurvesOfTheClick) {
+    Shared& s = app->State();
+    QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
+    FrmViewGraph& v = s.ViewGraphs->Std();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.Loaded(); }, test::kWatchdogMs));
+    ASSERT_FALSE(v.Visible());
+
+    EXPECT_GT(InLHighAtTheClick(s, kSlot, v, ui::QtBackend::WidgetOf(f->ImgViewAll)), 0);
+    EXPECT_FALSE(v.Loaded());
 }
 
 // Each opening builds the window anew from what the earlier ones kept (laid-out captions, drawn

@@ -353,6 +353,9 @@ void QtFormPeer::ApplyVisible() {
   QWidget* outer = Outer();
   if (outer == nullptr) return;
   if (form_.Visible()) {
+    // A readying cut short by the showing is of no use any more.
+    pendingFrame_ = QImage();
+    readying_ = Readying::Start;
     if (!outer->isVisible()) PlaceOverOwner();
     if (sub_) window_->show();
     // The main window opens filling the screen's available area.
@@ -485,6 +488,7 @@ void QtFormPeer::Do(PeerCommand what) {
 // of the form as the model has it now.
 void QtFormPeer::Renew() {
   DropFirstFrame();
+  readying_ = Readying::Start;
   focusShown = nullptr;
   if (QWidget* held = window_->focusWidget()) held->clearFocus();
   window_->setWindowTitle(Q(form_.Caption()));
@@ -492,57 +496,121 @@ void QtFormPeer::Renew() {
   ApplyAll();
 }
 
-// What Qt would otherwise do for every widget at the first showing: polishing, and the accessible
-// interface each shown widget announces itself through.
 void QtFormPeer::PrepareHidden() {
+  readying_ = Readying::Start;
+  while (!PrepareStep()) {
+  }
+}
+
+namespace {
+
+// The rows a step of the readying writes of a window's buffer or first frame: some 200 kB of a
+// window of 900 pixels across, well under a millisecond even where every page is new to the program.
+constexpr int kReadyBandRows = 64;
+
+}  // namespace
+
+// In steps, each short enough for a piece of idle time: what Qt would otherwise do for every widget
+// at the first showing (polishing, and the accessible interface each shown widget announces itself
+// through), then the buffers a showing paints into, a band at a time.
+bool QtFormPeer::PrepareStep() {
   QWidget* outer = Outer();
-  if (outer == nullptr || outer->isVisible()) return;
-  // A window built ahead has its window-system window made in idle time too, not as it shows.
-  if (!form_.Loaded() && outer->isWindow()) static_cast<void>(outer->winId());
-  outer->ensurePolished();
-  for (QWidget* w : outer->findChildren<QWidget*>()) {
-    if (w->isVisibleTo(outer)) QAccessible::queryAccessibleInterface(w);
+  // A window shown (or unloaded, or loaded) since the last step starts again.
+  if (outer == nullptr || outer->isVisible()) {
+    readying_ = Readying::Start;
+    return true;
   }
-  // Rendering a hidden widget first delivers the moves and resizes its widgets still owe; one pixel
-  // of a throw-away image is enough for that. A window built ahead (not loaded) is rendered whole
-  // once, in idle time: the glyphs and pictures it draws are loaded then, not at its first paint.
-  const QSize whole = form_.Loaded() ? QSize(1, 1) : outer->size().expandedTo(QSize(1, 1));
-  // Of the backing stores' format, so that the glyphs cached are those their paints draw.
-  QImage scrap(whole, QImage::Format_RGB32);
-  outer->render(&scrap, QPoint(), QRegion(QRect(QPoint(), whole)), QWidget::RenderFlags());
-  // A window built ahead has the buffer it paints into made, and its pages written, now: each page
-  // of memory new to the program costs a fault at its first write, some 500 of them for a window's
-  // buffer, and they were the most of a first showing's wait.
-  if (QBackingStore* store = outer->isWindow() && !form_.Loaded() ? outer->backingStore() : nullptr) {
-    const QRect all(QPoint(), whole);
-    store->resize(whole);
-    store->beginPaint(all);
-    QPainter(store->paintDevice()).fillRect(all, Qt::black);
-    store->endPaint();
-    // And what the window system makes for a window's first flush (on X its graphics context), to
-    // a window not shown, where nothing is drawn.
-    store->flush(QRegion(QRect(0, 0, 1, 1)));
+  if (readying_ != Readying::Start && readyingLoaded_ != form_.Loaded()) readying_ = Readying::Start;
+  const bool ahead = !form_.Loaded();
+  const QSize whole = outer->size().expandedTo(QSize(1, 1));
+  switch (readying_) {
+    case Readying::Start: {
+      readyingLoaded_ = form_.Loaded();
+      readyBand_ = 0;
+      // A loaded window is about to be shown: a first frame drawn for an earlier showing is gone.
+      DropFirstFrame();
+      // A window built ahead has its window-system window made in idle time too, not as it shows.
+      if (ahead && outer->isWindow()) static_cast<void>(outer->winId());
+      outer->ensurePolished();
+      for (QWidget* w : outer->findChildren<QWidget*>()) {
+        if (w->isVisibleTo(outer)) QAccessible::queryAccessibleInterface(w);
+      }
+      // Rendering a hidden widget first delivers the moves and resizes its widgets still owe; one
+      // pixel of a throw-away image is enough for that. A window built ahead (not loaded) is
+      // rendered whole once, in idle time: the glyphs and pictures it draws are loaded then, not at
+      // its first paint.
+      const QSize size = ahead ? whole : QSize(1, 1);
+      // Of the backing stores' format, so that the glyphs cached are those their paints draw.
+      QImage scrap(size, QImage::Format_RGB32);
+      outer->render(&scrap, QPoint(), QRegion(QRect(QPoint(), size)), QWidget::RenderFlags());
+      readying_ = ahead ? Readying::Store : Readying::Frame;
+      return false;
+    }
+    case Readying::Store: {
+      // A window built ahead has the buffer it paints into made, and its pages written, now, a band
+      // a step: each page of memory new to the program costs a fault at its first write, some 500
+      // of them for a window's buffer, and they were the most of a first showing's wait.
+      QBackingStore* store = outer->isWindow() ? outer->backingStore() : nullptr;
+      if (store == nullptr) break;
+      if (store->size() != whole) {
+        store->resize(whole);
+        return false;
+      }
+      const QRect band = QRect(0, readyBand_ * kReadyBandRows, whole.width(), kReadyBandRows) & QRect(QPoint(), whole);
+      if (!band.isEmpty()) {
+        store->beginPaint(band);
+        QPainter(store->paintDevice()).fillRect(band, Qt::black);
+        store->endPaint();
+        ++readyBand_;
+        return false;
+      }
+      // And what the window system makes for a window's first flush (on X its graphics context), to
+      // a window not shown, where nothing is drawn.
+      store->flush(QRegion(QRect(0, 0, 1, 1)));
+      break;
+    }
+    case Readying::Frame: {
+      // A loaded window is about to be shown: its client is drawn now, a band a step, and its first
+      // paint copies it. A control that changes meanwhile is marked stale (ControlChanged).
+      if (client_ == nullptr || client_->size().isEmpty()) break;
+      const qreal ratio = client_->devicePixelRatioF();
+      if (pendingFrame_.isNull() || pendingFrame_.deviceIndependentSize().toSize() != client_->size()) {
+        pendingFrame_ = QImage(client_->size() * ratio, QImage::Format_RGB32);
+        pendingFrame_.setDevicePixelRatio(ratio);
+        readyBand_ = 0;
+      }
+      const QRect all(QPoint(), client_->size());
+      const QRect band = QRect(0, readyBand_ * kReadyBandRows, all.width(), kReadyBandRows) & all;
+      if (!band.isEmpty()) {
+        client_->render(&pendingFrame_, band.topLeft(), QRegion(band), QWidget::DrawChildren);
+        ++readyBand_;
+        return false;
+      }
+      firstFrame_ = std::exchange(pendingFrame_, QImage());
+      firstFrameLeft_ = all;
+      // Until then the client paints beneath every control, so that it copies the frame wherever it
+      // is still good, whatever covers it.
+      for (QWidget* w : client_->findChildren<QWidget*>()) {
+        if (!w->testAttribute(Qt::WA_OpaquePaintEvent)) continue;
+        w->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        firstFrameOpaque_.emplace_back(w);
+      }
+      break;
+    }
+    case Readying::Done:
+      return true;
   }
-  // A loaded window is about to be shown: its client is drawn now, and its first paint copies it.
-  DropFirstFrame();
-  if (!form_.Loaded() || client_ == nullptr || client_->size().isEmpty()) return;
-  const qreal ratio = client_->devicePixelRatioF();
-  QImage frame(client_->size() * ratio, QImage::Format_RGB32);
-  frame.setDevicePixelRatio(ratio);
-  client_->render(&frame, QPoint(), QRegion(), QWidget::DrawChildren);
-  firstFrame_ = std::move(frame);
-  firstFrameLeft_ = QRect(QPoint(), client_->size());
-  // Until then the client paints beneath every control, so that it copies the frame wherever it
-  // is still good, whatever covers it.
-  for (QWidget* w : client_->findChildren<QWidget*>()) {
-    if (!w->testAttribute(Qt::WA_OpaquePaintEvent)) continue;
-    w->setAttribute(Qt::WA_OpaquePaintEvent, false);
-    firstFrameOpaque_.emplace_back(w);
-  }
+  readying_ = Readying::Done;
+  return true;
 }
 
 void QtFormPeer::DropFirstFrame() {
   firstFrame_ = QImage();
+  // A first frame half drawn is drawn again from its start, by the next readying.
+  if (!pendingFrame_.isNull()) {
+    pendingFrame_ = QImage();
+    if (readying_ == Readying::Frame) readying_ = Readying::Start;
+  }
   firstFrameLeft_ = QRegion();
   firstFrameStale_ = QRegion();
   fromFirstFrame_ = QRegion();
@@ -553,7 +621,10 @@ void QtFormPeer::DropFirstFrame() {
 }
 
 void QtFormPeer::ControlChanged(const QWidget* w) {
-  if ((firstFrame_.isNull() && fromFirstFrame_.isEmpty()) || w == nullptr || client_ == nullptr) return;
+  if ((firstFrame_.isNull() && pendingFrame_.isNull() && fromFirstFrame_.isEmpty()) || w == nullptr ||
+      client_ == nullptr) {
+    return;
+  }
   if (!client_->isAncestorOf(w)) return;
   const QRect at(w->mapTo(client_, QPoint()), w->size());
   firstFrameStale_ += at;

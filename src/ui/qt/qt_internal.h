@@ -216,6 +216,7 @@ class QtFormPeer : public FormPeer {
   ~QtFormPeer() override;
   void Changed(Prop what) override;
   void Do(PeerCommand what) override;
+  bool PrepareStep() override;
 
   Form& GetForm() const { return form_; }
   QtBackend::Impl& D() const { return d_; }
@@ -283,6 +284,13 @@ class QtFormPeer : public FormPeer {
   QRegion fromFirstFrame_;   // client coordinates: on screen from it and still good
   std::vector<QPointer<QWidget>> firstFrameOpaque_;  // controls that cover their ground, told not to meanwhile
   bool firstFrameEnding_ = false;
+  // The readying in steps (PrepareStep): the next step, for the load state it began in, and the
+  // band of the buffer or of the first frame it has reached; the first frame while it is drawn.
+  enum class Readying : uint8_t { Start, Store, Frame, Done };
+  Readying readying_ = Readying::Start;
+  bool readyingLoaded_ = false;
+  int readyBand_ = 0;
+  QImage pendingFrame_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
