@@ -50,6 +50,7 @@
 //    starts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -119,6 +120,13 @@ class FormPeer {
   virtual ~FormPeer() = default;
   virtual void Changed(Prop what) = 0;
   virtual void Do(PeerCommand what) = 0;
+  // Readies a window built ahead as PeerCommand::Prepare does, in steps short enough for its
+  // builder to stop between two (Form::BuildAheadUntil): does step `step` (0 begins the readying
+  // afresh, then each next one in turn) and tells whether more are left.
+  virtual bool PrepareAheadStep(size_t step) {
+    if (step == 0) Do(PeerCommand::Prepare);
+    return false;
+  }
 };
 
 // A handler that threw: which event of which control (or form), and what it said.

@@ -247,11 +247,17 @@ bool Form::ContinueAhead(int64_t untilUs, bool ready) {
     aheadTodo_.clear();
     aheadTodo_.shrink_to_fit();
     aheadNext_ = 0;
+    aheadReadied_ = 0;
     if (ready && rt_.NowUs() >= untilUs) return false;
   }
+  // The first window a process readies pays what the toolkit does once (fonts, glyphs, styles):
+  // in steps, so that none of it holds a paint or an input pending for long.
+  while (ready && peer_ && peer_->PrepareAheadStep(aheadReadied_++)) {
+    if (rt_.NowUs() >= untilUs) return false;
+  }
   aheadStep_ = AheadStep::None;
+  aheadReadied_ = 0;
   ahead_ = true;
-  if (ready && peer_) peer_->Do(PeerCommand::Prepare);
   return true;
 }
 
@@ -279,6 +285,7 @@ void Form::DropAhead() {
   const bool partial = std::exchange(aheadStep_, AheadStep::None) != AheadStep::None;
   aheadTodo_.clear();
   aheadNext_ = 0;
+  aheadReadied_ = 0;
   if (!std::exchange(kept_, false) && !ahead && !partial) return;
   RetirePeersUnder(nullptr);
   for (Control* c : controls_) c->ResetAll();

@@ -140,7 +140,7 @@ class Form {
   // window is loaded.
   void BuildAhead();
   bool BuiltAhead() const { return ahead_; }
-  // BuildAhead in steps (the design, each control's peer, the readying), until it is done (true) or
+  // BuildAhead in steps (the design, each control's peer, the readying's steps), until it is done (true) or
   // the runtime's clock has reached `untilUs` (Runtime::NowUs; false, at least one step taken): the
   // next call goes on where this one stopped. A Load meanwhile makes the peers still missing, and
   // loads as on a window built ahead. False, with nothing done, when BuildAhead would do nothing.
@@ -317,6 +317,7 @@ class Form {
   bool aheadQueued_ = false;  // a piece of idle work of BuildAheadInIdle is queued
   std::vector<Control*> aheadTodo_;
   size_t aheadNext_ = 0;
+  size_t aheadReadied_ = 0;  // the readying's steps done (FormPeer::PrepareAheadStep)
   bool keepBuilt_ = false;  // peers kept between loads, built ahead again after each unload
   std::span<const SpokenForm> spokenForms_;
   bool kept_ = false;       // not loaded, the peers of the last load kept as they were left

@@ -495,21 +495,60 @@ void QtFormPeer::Renew() {
 // What Qt would otherwise do for every widget at the first showing: polishing, and the accessible
 // interface each shown widget announces itself through.
 void QtFormPeer::PrepareHidden() {
+  for (const std::function<void()>& step : ReadyingSteps()) step();
+}
+
+bool QtFormPeer::PrepareAheadStep(size_t step) {
+  if (step == 0) readying_ = ReadyingSteps();
+  if (step < readying_.size()) readying_[step]();
+  if (step + 1 < readying_.size()) return true;
+  readying_ = {};
+  return false;
+}
+
+std::vector<std::function<void()>> QtFormPeer::ReadyingSteps() {
+  std::vector<std::function<void()>> steps;
   QWidget* outer = Outer();
-  if (outer == nullptr || outer->isVisible()) return;
+  if (outer == nullptr || outer->isVisible()) return steps;
+  const QPointer<QWidget> at(outer);
   // A window built ahead has its window-system window made in idle time too, not as it shows.
-  if (!form_.Loaded() && outer->isWindow()) static_cast<void>(outer->winId());
-  outer->ensurePolished();
+  if (!form_.Loaded() && outer->isWindow()) {
+    steps.emplace_back([at] {
+      if (at) static_cast<void>(at->winId());
+    });
+  }
+  steps.emplace_back([at] {
+    if (at) at->ensurePolished();
+  });
   for (QWidget* w : outer->findChildren<QWidget*>()) {
-    if (w->isVisibleTo(outer)) QAccessible::queryAccessibleInterface(w);
+    if (!w->isVisibleTo(outer)) continue;
+    steps.emplace_back([w = QPointer<QWidget>(w)] {
+      if (w) QAccessible::queryAccessibleInterface(w);
+    });
   }
   // Rendering a hidden widget first delivers the moves and resizes its widgets still owe; one pixel
   // of a throw-away image is enough for that. A window built ahead (not loaded) is rendered whole
   // once, in idle time: the glyphs and pictures it draws are loaded then, not at its first paint.
+  // The first window of a process takes tens of ms to render (every glyph and style piece new), so
+  // it is rendered a band at a time.
   const QSize whole = form_.Loaded() ? QSize(1, 1) : outer->size().expandedTo(QSize(1, 1));
-  // Of the backing stores' format, so that the glyphs cached are those their paints draw.
-  QImage scrap(whole, QImage::Format_RGB32);
-  outer->render(&scrap, QPoint(), QRegion(QRect(QPoint(), whole)), QWidget::RenderFlags());
+  constexpr int kBand = 64;
+  for (int top = 0; top < whole.height(); top += kBand) {
+    const QRect band(0, top, whole.width(), std::min(kBand, whole.height() - top));
+    steps.emplace_back([at, band] {
+      if (!at) return;
+      // Of the backing stores' format, so that the glyphs cached are those their paints draw.
+      QImage scrap(band.size(), QImage::Format_RGB32);
+      at->render(&scrap, QPoint(), QRegion(band), QWidget::RenderFlags());
+    });
+  }
+  steps.emplace_back([this, at, whole] {
+    if (at) FinishPrepare(at, whole);
+  });
+  return steps;
+}
+
+void QtFormPeer::FinishPrepare(QWidget* outer, QSize whole) {
   // A window built ahead has the buffer it paints into made, and its pages written, now: each page
   // of memory new to the program costs a fault at its first write, some 500 of them for a window's
   // buffer, and they were the most of a first showing's wait.

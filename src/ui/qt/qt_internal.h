@@ -216,6 +216,7 @@ class QtFormPeer : public FormPeer {
   ~QtFormPeer() override;
   void Changed(Prop what) override;
   void Do(PeerCommand what) override;
+  bool PrepareAheadStep(size_t step) override;
 
   Form& GetForm() const { return form_; }
   QtBackend::Impl& D() const { return d_; }
@@ -261,6 +262,12 @@ class QtFormPeer : public FormPeer {
   void ApplyVisible();
   void PlaceOverOwner();
   void PrepareHidden();
+  // PrepareHidden's work, each step short: the window-system window, the polish, each widget's
+  // accessible interface, the rendering band by band, then FinishPrepare.
+  std::vector<std::function<void()>> ReadyingSteps();
+  // The drawing buffer of a window built ahead, and the first frame of a loaded one (`whole`: the
+  // size rendered).
+  void FinishPrepare(QWidget* outer, QSize whole);
   void RebuildMenus();
   void EndModal();
   void DropModal();
@@ -283,6 +290,7 @@ class QtFormPeer : public FormPeer {
   QRegion fromFirstFrame_;   // client coordinates: on screen from it and still good
   std::vector<QPointer<QWidget>> firstFrameOpaque_;  // controls that cover their ground, told not to meanwhile
   bool firstFrameEnding_ = false;
+  std::vector<std::function<void()>> readying_;  // a readying in steps under way (PrepareAheadStep)
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
