@@ -42,16 +42,33 @@ void EditorsAhead::Start(SlotId selected) {
     Later([this, selected] { Choose(selected); });
 }
 
+// Each family's window in a piece of its own.
 void EditorsAhead::Choose(SlotId selected) {
-    if (Listed(selected)) Prepare(selected);
+    if (Listed(selected)) Later([this, selected] { Prepare(selected); });
     for (const FamilyLayout* family : kFamilyLayouts) {
         if (Listed(selected) && &TypeOf(s_, selected).Family == family) continue;
         for (const SlotId slot : kAllSlots) {
             if (!Listed(slot) || &TypeOf(s_, slot).Family != family) continue;
-            Prepare(slot);
+            Later([this, slot] {
+                if (Listed(slot)) Prepare(slot);
+            });
             break;
         }
     }
+}
+
+// Rows passed over by keys held down cost nothing: only the row current when the idle time comes
+// is prepared.
+void EditorsAhead::Selected(SlotId slot) {
+    selected_ = slot;
+    if (std::exchange(followQueued_, true)) return;
+    Later([this] {
+        followQueued_ = false;
+        const SlotId slot = *selected_;
+        if (!Listed(slot) || PreparedOf(TypeOf(s_, slot).Family) == slot) return;
+        const EditorForm* open = FoundEditorOf(s_, TypeOf(s_, slot).Family, slot);
+        if (open == nullptr || !open->Loaded()) Prepare(slot);
+    });
 }
 
 void EditorsAhead::Closed(SlotId slot) {
@@ -68,11 +85,17 @@ void EditorsAhead::Prepare(SlotId slot) {
     const FamilyLayout& family = TypeOf(s_, slot).Family;
     FamilyEditors* editors = EditorsOf(s_, family);
     if (editors == nullptr) return;
-    std::optional<SlotId>& prepared = prepared_[FamilyIndex(family)];
+    const size_t index = FamilyIndex(family);
+    std::optional<SlotId>& prepared = prepared_[index];
     // The window prepared before goes unless it has been opened since.
     if (prepared && *prepared != slot) editors->DiscardEditor(*prepared);
     prepared = slot;
-    editors->Editor(slot).BuildAheadInIdle();
+    // Making a window takes some ms, as dropping one does: not in the same piece.
+    Later([this, slot, index] {
+        // Another took its place meanwhile, or the device is of another family now.
+        if (prepared_[index] != slot || &TypeOf(s_, slot).Family != kFamilyLayouts[index]) return;
+        if (FamilyEditors* editors = EditorsOf(s_, *kFamilyLayouts[index])) editors->Editor(slot).BuildAheadInIdle();
+    });
 }
 
 }  // namespace sonvela

@@ -267,6 +267,9 @@ FrmSearchNet::FrmSearchNet(ui::Runtime& rt, Shared& s)
     OnQueryUnload = [this](int16_t& cancel, int16_t reason) { Form_QueryUnload(cancel, reason); };
     RefreshTimer.OnTimer = [this] { RefreshTimer_Timer(); };
     DeviceGrid.OnDblClick = [this] { DeviceGrid_DblClick(); };
+    DeviceGrid.OnRowColChange = [this] {
+        if (OnRowChosen) OnRowChosen();
+    };
 }
 
 void FrmSearchNet::Form_Activate() { TakeKeysIfIdle(); }

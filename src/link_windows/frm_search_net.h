@@ -31,6 +31,8 @@ public:
 
     // Runs at the end of the refresh: the main window arms link supervision.
     std::function<void()> OnRefreshed;
+    // The person made another row current (a click, Up / Down).
+    std::function<void()> OnRowChosen;
 
     void Form_Load();
     // In front again (shown, or an editor before it closed): the keys go to the list.

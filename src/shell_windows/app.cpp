@@ -74,6 +74,9 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
         main_->ArmSupervision();
         if (const std::optional<SlotId> row = SlotId::Of(deviceList_->DeviceGrid.Row())) editorsAhead_->Start(*row);
     };
+    deviceList_->OnRowChosen = [this] {
+        if (const std::optional<SlotId> row = SlotId::Of(deviceList_->DeviceGrid.Row())) editorsAhead_->Selected(*row);
+    };
     connection_ = std::make_unique<ConnectWindows>(rt_, *shared_);
     connection_->Hooks.ShowDeviceList = [this] { deviceList_->Show(); };
     // A device found silent during an event is told about once its handler has returned.

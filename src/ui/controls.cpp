@@ -961,8 +961,15 @@ void Grid::SetRedraw(bool v) { Set(redraw_, v, Prop::Grid); }
 
 void Grid::UserKeyDownAction(int16_t keyCode, int16_t) {
   if (rows_ == 0) return;
-  if (keyCode == kKeyDown && row_ + 1 < rows_) SetRow(row_ + 1);
-  if (keyCode == kKeyUp && row_ > fixedRows_) SetRow(row_ - 1);
+  if (keyCode == kKeyDown && row_ + 1 < rows_) UserMoveTo(row_ + 1, col_);
+  if (keyCode == kKeyUp && row_ > fixedRows_) UserMoveTo(row_ - 1, col_);
+}
+
+void Grid::UserMoveTo(int32_t row, int32_t col) {
+  const int32_t rowBefore = row_, colBefore = col_;
+  SetRow(row);
+  SetCol(col);
+  if (row_ != rowBefore || col_ != colBefore) Raise("RowColChange", OnRowColChange);
 }
 
 // As a double-click on it would; a heading cell opens nothing.

@@ -650,6 +650,8 @@ class Grid : public Control {
   void SetText(const std::string& v);
   bool Redraw() const { return redraw_; }
   void SetRedraw(bool v);
+  // The person made another cell current (a click, Up / Down); never for a set from code.
+  std::function<void()> OnRowColChange;
 
  protected:
   void ResetKind() override;
@@ -659,6 +661,8 @@ class Grid : public Control {
 
  private:
   friend class Runtime;
+  // Makes row, col current as the person's input does: RowColChange when it is another cell.
+  void UserMoveTo(int32_t row, int32_t col);
   void Resize(int32_t rows, int32_t cols);
   size_t At(int32_t row, int32_t col) const;
   int32_t rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1, row_ = 1, col_ = 1;

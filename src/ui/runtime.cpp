@@ -846,8 +846,7 @@ void Runtime::UserUpDown(UpDown& updown, int16_t direction) {
 void Runtime::UserSelectCell(Grid& grid, int32_t row, int32_t col) {
   if (!InputAllowed(grid)) return;
   if (grid.FocusInSight()) grid.SetFocus();
-  grid.SetRow(row);
-  grid.SetCol(col);
+  grid.UserMoveTo(row, col);
 }
 
 void Runtime::UserOpenCell(Grid& grid, int32_t row, int32_t col) {

@@ -275,5 +275,74 @@ TEST_F(DeviceListFixture, OneEditorPerFamilyIsPreparedWhateverIsListed) {
     }
 }
 
+// The prepared window follows the row the person makes current, by a click or the arrow keys: in
+// idle time that row's window becomes its family's prepared one and the one it replaces goes; the
+// other family's stays. Rows the keys pass over before the idle time comes are never built; the row
+// of an off-line device, or of an open editor, changes nothing.
+TEST_F(DeviceListFixture, ThePreparedWindowFollowsTheRowThePersonMakesCurrent) {
+    StartFound({0, 0, 3, 0, 3});
+    sims[4]->SetFailure(devsim::Failure::RefuseConnections);
+    ShowList();
+    ASSERT_TRUE(S().Slots[4].DevOffline);
+    hb.Advance(5000);
+    // The windows made, and those of them built ahead.
+    const auto made = [&] {
+        std::vector<int16_t> slots;
+        for (const SlotId slot : std::span(kAllSlots).first(5)) {
+            if (FoundEditorOf(S(), TypeOf(S(), slot).Family, slot) != nullptr) slots.push_back(slot.Number());
+        }
+        return slots;
+    };
+    const auto built = [&] {
+        std::vector<int16_t> slots;
+        for (const SlotId slot : std::span(kAllSlots).first(5)) {
+            const EditorForm* f = FoundEditorOf(S(), TypeOf(S(), slot).Family, slot);
+            if (f != nullptr && f->BuiltAhead()) slots.push_back(slot.Number());
+        }
+        return slots;
+    };
+    ASSERT_EQ(built(), (std::vector<int16_t>{0, 2}));
+    ui::Grid& grid = app->DeviceList().DeviceGrid;
+
+    rt->UserSelectCell(grid, 1, 0);
+    EXPECT_EQ(made(), (std::vector<int16_t>{0, 2})) << "chosen in idle time, not in the click";
+    hb.Advance(0);
+    EXPECT_EQ(made(), (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(built(), (std::vector<int16_t>{1, 2}));
+
+    // Down to the 860R's row, whose window is prepared, then on to row 3 before any idle time.
+    rt->UserKeyStroke(ui::kKeyDown);
+    rt->UserKeyStroke(ui::kKeyDown);
+    ASSERT_EQ(grid.Row(), 3);
+    hb.Advance(0);
+    EXPECT_EQ(built(), (std::vector<int16_t>{2, 3}));
+    EXPECT_EQ(made(), (std::vector<int16_t>{2, 3}));
+
+    // Up past rows 2 and 1 to row 0 at once: only row 0's window is made.
+    for (int i = 0; i < 3; ++i) rt->UserKeyStroke(ui::kKeyUp);
+    ASSERT_EQ(grid.Row(), 0);
+    hb.Advance(0);
+    EXPECT_EQ(made(), (std::vector<int16_t>{0, 2}));
+    EXPECT_EQ(built(), (std::vector<int16_t>{0, 2}));
+
+    // The off-line device's row.
+    rt->UserSelectCell(grid, 4, 0);
+    hb.Advance(0);
+    EXPECT_EQ(built(), (std::vector<int16_t>{0, 2}));
+
+    // Row 3's editor opened by a double-click: its row being current keeps row 0's prepared.
+    DoubleClick(3);
+    ASSERT_TRUE(Editor(3).Visible());
+    hb.Advance(0);
+    EXPECT_TRUE(Editor(0).BuiltAhead());
+    rt->UserSelectCell(grid, 0, 0);
+    rt->UserSelectCell(grid, 3, 0);
+    hb.Advance(0);
+    EXPECT_TRUE(Editor(0).BuiltAhead());
+    EXPECT_TRUE(Editor(3).Visible());
+    EXPECT_EQ(made(), (std::vector<int16_t>{0, 2, 3}));
+    EXPECT_TRUE(rt->HandlerErrors().empty());
+}
+
 }  // namespace
 }  // namespace sonvela

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
@@ -260,6 +261,44 @@ TEST_P(EditorAheadOnQt, TheListPaintsTheEndOfItsRefreshBeforeAnEditorIsBuiltAhea
 
 INSTANTIATE_TEST_SUITE_P(Families, EditorAheadOnQt, testing::Values(0, 3),
                          [](const testing::TestParamInfo<int>& i) { return i.param == 3 ? "R860" : "Standard"; });
+
+// The prepared window follows the row the person makes current with Qt's own events: a click on
+// row 1 moves it there from row 0, the Down key on to row 2; each window it leaves goes.
+class PreparedRowOnQt : public testing::Test, public test::DeviceListOnQt {
+protected:
+    void TearDown() override { Close(); }
+    bool BuiltAhead(size_t slot) {
+        const ui::Form* f = EditorOf(slot);
+        return f != nullptr && f->BuiltAhead();
+    }
+};
+
+TEST_F(PreparedRowOnQt, AClickAndTheDownKeyMoveThePreparedWindowToTheirRow) {
+    Open({0, 0, 0});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(0); }, test::kWatchdogMs));
+    QWidget* grid = GridWidget();
+    ASSERT_NE(grid, nullptr);
+    // Row 1's cell where assistive technology finds it.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_TRUE(table != nullptr && table->tableInterface() != nullptr);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 0);
+    ASSERT_NE(cell, nullptr);
+    QWindow* window = grid->window()->windowHandle();
+    const QPoint row1 = grid->window()->mapFromGlobal(cell->rect().center());
+    QTest::mouseMove(window, row1);
+    QTest::mouseClick(window, Qt::LeftButton, {}, row1);
+    ASSERT_EQ(Grid().Row(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(1); }, test::kWatchdogMs));
+    EXPECT_EQ(EditorOf(0), nullptr);
+
+    ASSERT_EQ(rt.FocusedControl(), &Grid());
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(Grid().Row(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(2); }, test::kWatchdogMs));
+    EXPECT_EQ(EditorOf(1), nullptr);
+    for (size_t slot = 0; slot < 3; ++slot) EXPECT_FALSE(Opened(EditorOf(slot))) << slot;
+    EXPECT_TRUE(Got().empty() || GotOf(CmdPing).size() == Got().size()) << "nothing but supervision was sent";
+}
 
 }  // namespace
 }  // namespace sonvela

@@ -474,6 +474,26 @@ TEST_F(ControlsTest, ListAndGridIndexesAreChecked) {
   EXPECT_FALSE(f.Grid1.Redraw());
 }
 
+// RowColChange tells the person's moves of the current cell (a click on another cell, Up / Down),
+// after the move; the program's own sets, a click on the current cell and a key at the end of the
+// rows raise none.
+TEST_F(ControlsTest, AGridTellsTheCurrentCellThePersonMovesTo) {
+  f.Grid1.SetFixedRows(0);
+  f.Grid1.SetFixedCols(0);
+  f.Grid1.SetRows(3);
+  f.Grid1.SetCols(1);
+  std::vector<int32_t> moves;
+  f.Grid1.OnRowColChange = [&] { moves.push_back(f.Grid1.Row()); };
+  f.Grid1.SetRow(1);
+  f.Grid1.SetRow(0);
+  EXPECT_TRUE(moves.empty());
+  rt.UserSelectCell(f.Grid1, 1, 0);
+  rt.UserSelectCell(f.Grid1, 1, 0);
+  ASSERT_EQ(f.ActiveControl(), &f.Grid1);
+  for (const int16_t key : {kKeyDown, kKeyDown, kKeyUp, kKeyUp, kKeyUp}) rt.UserKeyStroke(key);
+  EXPECT_EQ(moves, (std::vector<int32_t>{1, 2, 1, 0}));
+}
+
 TEST_F(ControlsTest, UpDownAndProgressBarStayInRange) {
   int changes = 0;
   f.UpDown1.OnChange = [&] { ++changes; };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui_test_support.h"
@@ -439,6 +440,63 @@ TEST_F(FormTest, KeptWidgetsTheNextLoadRenewsThePeersOfTheLoadBefore) {
   hb.PeerLog().clear();
   f.Show();
   EXPECT_FALSE(f.Loaded()) << "no load after End";
+}
+
+// The readying of a window built ahead goes in its peer's steps, each checked against the idle
+// piece's deadline as the peers' making is: what is posted meanwhile runs between two pieces, no
+// piece runs past its 8 ms by more than the step under way, and every step runs once, in order.
+// A load in the middle takes the steps left; a build dropped in the middle starts them over.
+TEST_F(FormTest, TheReadyingAheadGoesInStepsThatLetPostedWorkRunBetween) {
+  hb.SetRecordPeers(true);
+  constexpr int64_t kStepMs = 3;
+  constexpr size_t kSteps = 10;
+  std::vector<size_t> steps;
+  std::vector<std::pair<int64_t, int64_t>> pieces;  // first step's start, last step's end
+  bool ticking = false;
+  size_t ticks = 0;
+  hb.SetPrepareSteps(kSteps, [&](size_t step) {
+    steps.push_back(step);
+    // The posted tick runs once the piece under way has returned, before the next one.
+    if (!ticking) {
+      ticking = true;
+      rt.Post([&] {
+        ++ticks;
+        ticking = false;
+      });
+      pieces.push_back({hb.Now(), hb.Now()});
+    }
+    hb.Sleep(static_cast<int32_t>(kStepMs));
+    pieces.back().second = hb.Now();
+  });
+  const std::vector<size_t> all = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+  SampleForm f{rt};
+  f.BuildAheadInIdle();
+  hb.Advance(0);
+  EXPECT_TRUE(f.BuiltAhead());
+  EXPECT_FALSE(f.Loaded());
+  EXPECT_EQ(steps, all);
+  // 30 ms of steps: three pieces at least.
+  ASSERT_GE(pieces.size(), 3u);
+  for (const auto& [from, to] : pieces) EXPECT_LE(to - from, Runtime::kIdleSliceUs / 1000 + kStepMs) << "from " << from;
+  EXPECT_EQ(ticks, pieces.size());
+
+  SampleForm loaded{rt, "FrmLoaded"};
+  steps.clear();
+  EXPECT_FALSE(loaded.BuildAheadUntil(rt.NowUs() + 7000));
+  EXPECT_EQ(steps, (std::vector<size_t>{0, 1}));
+  loaded.Show();
+  EXPECT_TRUE(loaded.Visible());
+  EXPECT_EQ(steps, all);
+
+  SampleForm dropped{rt, "FrmDropped"};
+  EXPECT_FALSE(dropped.BuildAheadUntil(rt.NowUs() + 5000));
+  dropped.DropBuiltAhead();
+  steps.clear();
+  dropped.BuildAhead();
+  EXPECT_TRUE(dropped.BuiltAhead());
+  EXPECT_EQ(steps, all);
+  hb.SetPrepareSteps(0, {});
 }
 
 }  // namespace

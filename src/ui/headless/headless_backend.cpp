@@ -39,6 +39,26 @@ class RecordingPeer : public Base {
   std::string name_;
 };
 
+// A form's, whose readying ahead takes the steps a test asks for (HeadlessBackend::SetPrepareSteps).
+class RecordingFormPeer final : public RecordingPeer<FormPeer> {
+ public:
+  RecordingFormPeer(std::vector<std::string>& log, std::string name, const size_t& steps,
+                    const std::function<void(size_t)>& step)
+      : RecordingPeer(log, std::move(name)), steps_(steps), step_(step) {}
+  bool PrepareStep() override {
+    if (steps_ == 0) return FormPeer::PrepareStep();
+    if (step_) step_(done_);
+    if (++done_ < steps_) return false;
+    done_ = 0;
+    return true;
+  }
+
+ private:
+  const size_t& steps_;
+  const std::function<void(size_t)>& step_;
+  size_t done_ = 0;  // steps of the readying under way
+};
+
 const char* ResultName(MsgResult r) {
   switch (r) {
     case MsgResult::OK: return "OK";
@@ -78,7 +98,7 @@ void HeadlessBackend::Attach(Runtime& rt) {
 
 std::unique_ptr<FormPeer> HeadlessBackend::CreateFormPeer(Form& form) {
   if (!recordPeers_) return nullptr;
-  return std::make_unique<RecordingPeer<FormPeer>>(peerLog_, form.Name());
+  return std::make_unique<RecordingFormPeer>(peerLog_, form.Name(), prepareSteps_, onPrepareStep_);
 }
 
 std::unique_ptr<ControlPeer> HeadlessBackend::CreatePeer(Control& control) {

@@ -87,6 +87,13 @@ class HeadlessBackend : public Backend {
   // Called as each control's peer is made (a form's window built, ahead or at its load): a test
   // gives that work its time on the clock here.
   void SetOnCreatePeer(std::function<void()> made) { onCreatePeer_ = std::move(made); }
+  // The form peers recorded (SetRecordPeers) ready a window built ahead in `steps` steps
+  // (FormPeer::PrepareStep), calling `step` with each one's number: a test gives each its time
+  // on the clock there. 0 steps: in one, as any peer.
+  void SetPrepareSteps(size_t steps, std::function<void(size_t)> step) {
+    prepareSteps_ = steps;
+    onPrepareStep_ = std::move(step);
+  }
   // A device exchange's wait repaints here (PaintOnly); a test sees each pass, and may act in it as
   // the desktop or the user would meanwhile.
   void SetOnPaintOnly(std::function<void()> pass) { onPaintOnly_ = std::move(pass); }
@@ -194,6 +201,8 @@ class HeadlessBackend : public Backend {
   std::string cwd_;
   bool programEnded_ = false;
   bool recordPeers_ = false;
+  size_t prepareSteps_ = 0;
+  std::function<void(size_t)> onPrepareStep_;
   std::vector<std::string> peerLog_;
   TextMetric textMetric_;
   std::function<void()> onPaintOnly_;

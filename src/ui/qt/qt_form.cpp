@@ -507,6 +507,8 @@ namespace {
 // The rows a step of the readying writes of a window's buffer or first frame: some 200 kB of a
 // window of 900 pixels across, well under a millisecond even where every page is new to the program.
 constexpr int kReadyBandRows = 64;
+// The widgets a step of the readying asks for their accessible interface.
+constexpr size_t kReadyWidgets = 100;
 
 }  // namespace
 
@@ -524,25 +526,54 @@ bool QtFormPeer::PrepareStep() {
   const bool ahead = !form_.Loaded();
   const QSize whole = outer->size().expandedTo(QSize(1, 1));
   switch (readying_) {
-    case Readying::Start: {
+    case Readying::Start:
       readyingLoaded_ = form_.Loaded();
       readyBand_ = 0;
       // A loaded window is about to be shown: a first frame drawn for an earlier showing is gone.
       DropFirstFrame();
       // A window built ahead has its window-system window made in idle time too, not as it shows.
       if (ahead && outer->isWindow()) static_cast<void>(outer->winId());
+      readying_ = Readying::Polish;
+      return false;
+    case Readying::Polish:
       outer->ensurePolished();
+      readyWidgets_.clear();
       for (QWidget* w : outer->findChildren<QWidget*>()) {
-        if (w->isVisibleTo(outer)) QAccessible::queryAccessibleInterface(w);
+        if (w->isVisibleTo(outer)) readyWidgets_.emplace_back(w);
       }
+      readyBand_ = 0;
+      readying_ = Readying::Accessible;
+      return false;
+    case Readying::Accessible: {
+      // Some 5 us a widget: a window of a thousand controls takes several steps.
+      const size_t from = static_cast<size_t>(readyBand_) * kReadyWidgets;
+      const size_t to = std::min(readyWidgets_.size(), from + kReadyWidgets);
+      for (size_t i = from; i < to; ++i) {
+        if (readyWidgets_[i]) QAccessible::queryAccessibleInterface(readyWidgets_[i]);
+      }
+      ++readyBand_;
+      if (to == readyWidgets_.size()) {
+        readyWidgets_.clear();
+        readyBand_ = 0;
+        readying_ = Readying::Render;
+      }
+      return false;
+    }
+    case Readying::Render: {
       // Rendering a hidden widget first delivers the moves and resizes its widgets still owe; one
       // pixel of a throw-away image is enough for that. A window built ahead (not loaded) is
-      // rendered whole once, in idle time: the glyphs and pictures it draws are loaded then, not at
-      // its first paint.
+      // rendered whole once, a band a step, in idle time: the glyphs and pictures it draws are
+      // loaded then, not at its first paint (the first window of a process takes tens of ms).
       const QSize size = ahead ? whole : QSize(1, 1);
-      // Of the backing stores' format, so that the glyphs cached are those their paints draw.
-      QImage scrap(size, QImage::Format_RGB32);
-      outer->render(&scrap, QPoint(), QRegion(QRect(QPoint(), size)), QWidget::RenderFlags());
+      const QRect band = QRect(0, readyBand_ * kReadyBandRows, size.width(), kReadyBandRows) & QRect(QPoint(), size);
+      if (!band.isEmpty()) {
+        // Of the backing stores' format, so that the glyphs cached are those their paints draw.
+        QImage scrap(band.size(), QImage::Format_RGB32);
+        outer->render(&scrap, QPoint(), QRegion(band), QWidget::RenderFlags());
+        ++readyBand_;
+        return false;
+      }
+      readyBand_ = 0;
       readying_ = ahead ? Readying::Store : Readying::Frame;
       return false;
     }

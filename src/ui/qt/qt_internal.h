@@ -286,10 +286,11 @@ class QtFormPeer : public FormPeer {
   bool firstFrameEnding_ = false;
   // The readying in steps (PrepareStep): the next step, for the load state it began in, and the
   // band of the buffer or of the first frame it has reached; the first frame while it is drawn.
-  enum class Readying : uint8_t { Start, Store, Frame, Done };
+  enum class Readying : uint8_t { Start, Polish, Accessible, Render, Store, Frame, Done };
   Readying readying_ = Readying::Start;
   bool readyingLoaded_ = false;
   int readyBand_ = 0;
+  std::vector<QPointer<QWidget>> readyWidgets_;  // those the Accessible steps go through
   QImage pendingFrame_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
