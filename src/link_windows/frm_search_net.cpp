@@ -230,12 +230,14 @@ void Greet(Shared& s, SlotId slot) {
 // included), it is taken off-line here the same way; false then. Throws what the build threw.
 bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int16_t readAs) {
     const Answer<HelloReply> first = SendHello(s, at, kCloseNoEditor);
-    std::optional<int16_t> named = first.Answered() ? first.Value.Type : std::nullopt;
+    // The type the hellos name; the one the data were read as while they name none.
+    int16_t named = readAs;
+    if (first.Answered() && first.Value.Type) named = *first.Value.Type;
     const int64_t pauseFrom = rt.NowUs();
     const int64_t pauseEnd = pauseFrom + kRowPauseUs;
     std::exception_ptr buildError;
     // A device that named another type than its data were read as is read again: no window over them.
-    if (!first.Failed() && named.value_or(readAs) == readAs) {
+    if (!first.Failed() && named == readAs) {
         try {
             early.Build(rt, pauseEnd);
             if (pauseEnd - rt.NowUs() >= kReadyRoomMs * 1'000) early.Ready();
@@ -245,12 +247,12 @@ bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int1
     }
     PauseFrom(rt, pauseFrom);
     const Answer<HelloReply> second = SendHello(s, at, kCloseNoEditor);
-    if (second.Answered() && second.Value.Type) named = second.Value.Type;
-    if (named && *named != readAs) {
+    if (second.Answered() && second.Value.Type) named = *second.Value.Type;
+    if (named != readAs) {
         // The window built over data of the type it left goes first: adopting the type drops
         // the windows of that family kept for the slot.
         early.Discard();
-        AdoptDeviceType(s, at, *named);
+        AdoptDeviceType(s, at, named);
     }
     if (first.Failed() || second.Failed()) {
         early.Drop();
