@@ -122,13 +122,12 @@ struct Editor {
     explicit Editor(ui::Backend& backend) : rt(backend) {
         Shared& st = *s;
         st.DpiScale = 1.0;
-        st.OpenEditors = -1;
         st.Slot(kSlot).DevType = 0;
         st.Slot(kSlot).DevOffline = true;
         form = &editors.Form(kSlot);
         form->Show();
         st.Slot(kSlot).LinkState.EditorOpen = true;
-        st.CurDevice = kSlot.Number();
+        st.CurDevice = kSlot;
         SetImage(st);
         form->SetPageTab(kChannelOnView);
     }
@@ -528,7 +527,7 @@ void RefreshCurves(Shared& s) {
     ClearForGrid(*graph);
     DrawRespGrid(s, kSlot);
     RecalcAllCurves(FamilyOf(s, kSlot));
-    RedrawChannelResp(s, kSlot, FoundEditorControls(s, kSlot)->CurTab);
+    RedrawChannelResp(s, kSlot, ChannelId::Of(FoundEditorControls(s, kSlot)->CurTab));
 }
 
 // The moved band takes frequency hz in the image, as its row stores it.

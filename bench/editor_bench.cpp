@@ -201,7 +201,6 @@ struct Program {
     ui::Form* editor = &editors->Editor(slot);
     editor->Show();
     if (!editor->Loaded()) return nullptr;
-    s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
     s.Slot(slot).LinkState.EditorOpen = true;
     Painted(ui::QtBackend::WindowOf(*editor));
     return editor;

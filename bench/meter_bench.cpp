@@ -111,7 +111,6 @@ struct Program {
         linked = s.TcpLink != nullptr && s.TcpLink->TcpConnect(kSlot.Number(), kAddress, sim.Port(), 5000) == 0;
         form = &EditFormStd(s, kSlot);
         form->Show();
-        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slot(kSlot).LinkState.EditorOpen = true;
         bench::Painted(ui::QtBackend::WindowOf(*form));
         // What the program prepares in idle time after start-up (windows built ahead) is done before

@@ -160,7 +160,6 @@ struct Program {
         s.Slot(kSlot).DevOffline = true;  // nothing on the wire
         form = &EditFormStd(s, kSlot);
         form->Show();
-        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slot(kSlot).LinkState.EditorOpen = true;
         form->MeterTimer[kSlot.Number()].SetEnabled(false);
         SetImage(s);

@@ -62,7 +62,7 @@ void EqFlat(EditorForm& f) {
     if (ExchangeEnded(f, FlattenEq(s, f.Slot()))) return;
     if (ExchangeEnded(f, LinkEqFlat(s, f.Slot(), f.Ctl().CurChannel))) return;
     const int16_t tab = f.Ctl().CurTab;
-    if (tab < 8) RedrawChannelResp(s, f.Slot(), tab);
+    if (tab < 8) RedrawChannelResp(s, f.Slot(), ChannelId::Of(tab));
 }
 
 void TxtEqFreq_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {

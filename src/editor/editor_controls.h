@@ -13,6 +13,7 @@
 // keep every window for the rest of the run.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "shell/graph_scale.h"
@@ -27,8 +28,6 @@ struct Shared;
 
 template <class T>
 using CtlArray = ui::ControlArray<T>;
-
-inline constexpr int32_t kNoEditorHwnd = 255;  // EditorHwnd of a window that is no open editor
 
 // Binds the controls of a built window by their names, for the structs below; each window is made
 // from its struct, so a name is bound once per family and a misspelt one fails at the window's
@@ -145,8 +144,8 @@ struct EditorControls : protected FormControls {
     // channel from the editor that calls it; a window above the editors asks the slot's editor here.
     mutable int16_t CurTab = 0;
     mutable ChannelId CurChannel = kAllChannels[0];
-    // The window's handle while it is its slot's open editor (MarkEditorOpen), else kNoEditorHwnd.
-    mutable int32_t EditorHwnd = kNoEditorHwnd;
+    // The window's handle while it is its slot's open editor (MarkEditorOpen), else none.
+    mutable std::optional<int32_t> EditorHwnd;
     CtlArray<ui::Label>& BandMarkers = A<ui::Label>("Label5");    // 0..16 band markers
     ui::Label& LblFreqGain = C<ui::Label>("LblFreqGain");
     CtlArray<ui::Label>& LblFreqGraph = A<ui::Label>("LblFreqGraph");  // 0..4

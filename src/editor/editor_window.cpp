@@ -28,21 +28,19 @@ std::array<const EditorControls*, kFamilyLayouts.size()> WindowsOf(const Shared&
 
 }  // namespace
 
-int32_t OpenEditorHwnd(const Shared& s, SlotId slot) {
+std::optional<int32_t> OpenEditorHwnd(const Shared& s, SlotId slot) {
     for (const EditorControls* c : WindowsOf(s, slot))
-        if (c != nullptr && c->EditorHwnd != kNoEditorHwnd) return c->EditorHwnd;
-    return kNoEditorHwnd;
+        if (c != nullptr && c->EditorHwnd) return c->EditorHwnd;
+    return std::nullopt;
 }
 
-void FindEditorSlot(Shared& s, int32_t handle) {
-    for (const SlotId slot : kAllSlots) {
-        for (const EditorControls* c : WindowsOf(s, slot)) {
-            if (c != nullptr && c->EditorHwnd == handle) {
-                s.CurDevice = slot.Number();
-                return;
-            }
-        }
-    }
+std::size_t OpenEditorCount(const Shared& s) {
+    return static_cast<std::size_t>(
+        std::count_if(kAllSlots.begin(), kAllSlots.end(), [&s](SlotId slot) { return OpenEditorHwnd(s, slot).has_value(); }));
+}
+
+void TakeFront(Shared& s, SlotId slot, const EditorForm& f) {
+    if (f.Ctl().EditorHwnd == f.Handle()) s.CurDevice = slot;
 }
 
 void KeepClientSize(ui::Form& f, const Shared& s, int32_t widthPx, int32_t heightPx) {
@@ -53,17 +51,17 @@ void KeepClientSize(ui::Form& f, const Shared& s, int32_t widthPx, int32_t heigh
 
 void ShowLockCaptions(Shared& s, SlotId slot, ui::ControlArray<ui::Label>& lblBtn, uint8_t& lockByte) {
     const DevRec& d = s.Slot(slot).DevData;
-    const bool locked = d.Locked == 1.0;
+    const bool locked = d.Locked;
     lockByte = locked ? 1 : 0;
     lblBtn[4].SetCaption(locked ? "Locked" : "Lock");
     lblBtn[4].SetForeColor(locked ? kEdRed : kEdOff);
     lblBtn[5].SetCaption("Password");
-    lblBtn[5].SetForeColor(d.PasswordSet == 1.0 ? kEdRed : kEdOff);
+    lblBtn[5].SetForeColor(d.PasswordSet ? kEdRed : kEdOff);
 }
 
 void MarkEditorOpen(Shared& s, SlotId slot, const EditorForm& f) {
     s.OfflineOnError = true;
-    s.CurDevice = slot.Number();
+    s.CurDevice = slot;
     DeviceSlot& d = s.Slot(slot);
     f.Ctl().EditorHwnd = f.Handle();
     d.DevDataValid = true;
@@ -80,9 +78,8 @@ void QueryCloseEditor(EditorForm& f, Shared& s, SlotId slot, int16_t& cancel) {
             return;
         }
     }
-    s.OpenEditors = static_cast<int16_t>(s.OpenEditors - 1);
     s.Slots[c].LinkState.EditorOpen = false;
-    f.Ctl().EditorHwnd = kNoEditorHwnd;
+    f.Ctl().EditorHwnd.reset();
     if (s.Dialogs != nullptr) s.Dialogs->EditorClosed(slot);
     if (s.Windows != nullptr && FoundEditorOf(s, TypeOf(s, slot).Family, slot) == &f) s.Windows->EditorClosed(slot);
 }

@@ -3,7 +3,9 @@
 // keeping their size, the lock captions, the caption, the question on closing and the tab bar.
 // The windows differ only in sizes and tables, which they pass in.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "commands/device_wide.h"
@@ -33,11 +35,14 @@ inline constexpr bool IsPageTab(int16_t tab, int16_t channels) {
     return (tab >= 0 && tab < channels) || tab == kTabDelays || tab == kTabLevels;
 }
 
-// The slot whose open editor's EditorHwnd is `handle` (the first, in slot order) becomes CurDevice;
-// when none matches, CurDevice keeps its value. Only an editor's activation chooses so.
-void FindEditorSlot(Shared& s, int32_t handle);
-// The handle of the slot's open editor window (of either family), kNoEditorHwnd while it has none.
-int32_t OpenEditorHwnd(const Shared& s, SlotId slot);
+// The editor window `f` of `slot`, activated, makes the slot CurDevice while it is the slot's open
+// editor; a window that is none (loaded unseen, or closing) leaves CurDevice as it is. Only an
+// editor's activation chooses so.
+void TakeFront(Shared& s, SlotId slot, const EditorForm& f);
+// The handle of the slot's open editor window (of either family); none while it has none.
+std::optional<int32_t> OpenEditorHwnd(const Shared& s, SlotId slot);
+// The editor windows open, of every slot and family, as their registries hold them.
+std::size_t OpenEditorCount(const Shared& s);
 
 // Gives `f` the client area widthPx x heightPx pixels times DpiScale, each rounded to the nearest
 // pixel.
@@ -49,7 +54,7 @@ void ShowLockCaptions(Shared& s, SlotId slot, ui::ControlArray<ui::Label>& lblBt
 
 // The closing of the editor window `f` of `slot`: while the device answers and the window shows it
 // on-line it asks "Are you sure ?" and any answer but Yes sets `cancel`; otherwise the slot forgets
-// its window (OpenEditors, EditorOpen, EditorHwnd). Nothing is sent.
+// its window (EditorOpen, EditorHwnd). Nothing is sent.
 void QueryCloseEditor(EditorForm& f, Shared& s, SlotId slot, int16_t& cancel);
 
 // What an open editor makes known once its window `f` is taken: off-line handling armed, its slot
@@ -143,7 +148,7 @@ void ShowReadAgain(W& f, Shared& s) {
     f.ShowLockState();
     if (f.CurTab < kTabDelays) {
         ShowChannelPage(s, slot);
-        RedrawChannelResp(s, slot, f.CurTab);
+        RedrawChannelResp(s, slot, ChannelId::Of(f.CurTab));
     }
     d.DevDataValid = true;
     ShowStandby(s, slot);

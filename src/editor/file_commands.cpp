@@ -59,7 +59,7 @@ void ShowLoadedImage(Shared& s, SlotId slot) {
     const int16_t tab = PageTab(s, slot);
     if (tab < kTabDelays) {
         ShowChannelPage(s, slot);
-        RedrawChannelResp(s, slot, tab);
+        RedrawChannelResp(s, slot, ChannelId::Of(tab));
     }
 }
 

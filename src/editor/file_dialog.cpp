@@ -40,7 +40,8 @@ std::optional<std::string> ChooseFile(const Shared& s, MainFileDialog which, boo
 }
 
 ui::Form* EditorWindowOf(ui::Runtime& rt, const Shared& s, SlotId slot) {
-    return rt.FormByHandle(OpenEditorHwnd(s, slot));
+    const std::optional<int32_t> handle = OpenEditorHwnd(s, slot);
+    return handle ? rt.FormByHandle(*handle) : nullptr;
 }
 
 }  // namespace sonvela

@@ -87,14 +87,14 @@ void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const dou
 
 void DrawRespGrid(Shared& s, SlotId slot) { DrawGraphGrid(EditorGraph(s, slot), kEditorGrid); }
 
-void RedrawChannelResp(Shared& s, SlotId slot, int16_t ch) {
+void RedrawChannelResp(Shared& s, SlotId slot, std::optional<ChannelId> ch) {
     const GraphView g = EditorGraph(s, slot);
     if (g.picture == nullptr) return;
     ClearForGrid(*g.picture);
     DrawGraphGrid(g, kEditorGrid);
     const std::span<const uint32_t> colours = CurveColours(s, slot);
-    if (ch < 0 || static_cast<size_t>(ch) >= colours.size()) return;
-    DrawCurve(*g.picture, *g.scale, StoredCurveY(s, *g.scale, slot, *ChannelId::Of(ch)), colours[static_cast<size_t>(ch)]);
+    if (!ch || ch->Index() >= colours.size()) return;
+    DrawCurve(*g.picture, *g.scale, StoredCurveY(s, *g.scale, slot, *ch), colours[ch->Index()]);
 }
 
 namespace {
@@ -102,7 +102,7 @@ namespace {
 // The channel `recompute` returns, redrawn.
 template <class Recompute>
 void RedrawRecomputed(Shared& s, SlotId slot, Recompute recompute) {
-    if (const std::optional<ChannelId> ch = recompute(slot, FamilyOf(s, slot))) RedrawChannelResp(s, slot, ch->Number());
+    if (const std::optional<ChannelId> ch = recompute(slot, FamilyOf(s, slot))) RedrawChannelResp(s, slot, ch);
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ void RedrawXoverResp(Shared& s, SlotId slot, int16_t k) {
 void RenderCurveChange(Shared& s, SlotId slot, ChannelId ch, int16_t onView) {
     // Another channel's curve clears the curve on view: the code that changed it draws that again
     // (a link's edit, a copy onto a channel of the kind on view), as the graph showed it before.
-    RedrawChannelResp(s, slot, ch.Number() == onView ? ch.Number() : int16_t{-1});
+    RedrawChannelResp(s, slot, ch.Number() == onView ? std::optional(ch) : std::nullopt);
 }
 
 }  // namespace sonvela

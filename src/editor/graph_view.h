@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "curves/graph.h"
@@ -82,8 +83,8 @@ void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const dou
 // (EditorControls::Scale). Nothing while the editor is not loaded.
 void DrawRespGrid(Shared& s, SlotId slot);
 // Clears the editor graph and draws the grid and the stored curve of channel ch (the grid alone
-// for a channel the family lacks). Nothing while the editor is not loaded.
-void RedrawChannelResp(Shared& s, SlotId slot, int16_t ch);
+// without a channel, or for one the family lacks). Nothing while the editor is not loaded.
+void RedrawChannelResp(Shared& s, SlotId slot, std::optional<ChannelId> ch);
 
 // An edit of the editor's own: recomputes one EQ band (or crossover filter k) from the model and its
 // channel's sum (UpdateBandResp, UpdateXoverResp), then redraws that channel on the editor graph.

@@ -160,7 +160,7 @@ void TakeOverStandby(Shared& s, SlotId slot, bool standby) {
 void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterDisplays& d) {
     // The timer's index is its slot's number.
     const std::optional<SlotId> at = SlotId::Of(index);
-    if (!at || index != s.CurDevice) return;
+    if (!at || at != s.CurDevice) return;
     const SlotId slot = *at;
     const bool paused = !s.LinkIdle || s.Slot(slot).DevOffline ||
                         !s.Slot(slot).LinkState.EditorOpen || s.ModalOpen;

@@ -14,8 +14,8 @@ namespace {
 
 void ShowPageButtonsOf(const EditorFamily& fam) {
     const DevRec& d = SlotDevRec(fam.S(), fam.Slot());
-    const bool password = d.PasswordSet == 1.0;
-    const bool locked = password || d.Locked == 1.0;
+    const bool password = d.PasswordSet;
+    const bool locked = password || d.Locked;
     const bool on = !locked;
     auto& pages = fam.Ctl().FramePage;
     auto& buttons = fam.Ctl().ImageBtn;

@@ -12,7 +12,7 @@ class EditorFamily;
 struct Shared;
 
 // Applies the interface lock of `slot` to its editor (run once by the editor's load). While
-// PasswordSet or Locked is exactly 1.0 the pages, the toolbar buttons 0..3 and 6..10, the copy
+// PasswordSet or Locked is set the pages, the toolbar buttons 0..3 and 6..10, the copy
 // inputs and load-project buttons, the standby button and the link boxes are disabled, and
 // Lock (with a password) or Password (without) as well; otherwise the pages, buttons 0..10 and
 // the link boxes are enabled. Save-project (12) keeps its design state either way.

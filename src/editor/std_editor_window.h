@@ -204,7 +204,7 @@ protected:
 
 private:
     void WireHandlers();
-    // On activation: makes the slot whose EditorHwnd is this window's handle CurDevice (the first).
+    // On activation: makes this window's slot CurDevice while the window is its open editor.
     void SlotLookup();
     // The fixed client area: 1012 x 589 pixels times DpiScale.
     void ApplyClientSize();

@@ -162,7 +162,7 @@ void StdEditorWindow::ApplyOutputLayout(const DeviceType& type) {
 
 void StdEditorWindow::ApplyClientSize() { KeepClientSize(*this, S(), kEditorClientWPx, kEditorClientHPx); }
 
-void StdEditorWindow::SlotLookup() { FindEditorSlot(S(), Handle()); }
+void StdEditorWindow::SlotLookup() { TakeFront(S(), Slot(), *this); }
 
 void StdEditorWindow::Form_Activate() { SlotLookup(); }
 
@@ -215,7 +215,7 @@ void StdEditorWindow::SetPageTab(int16_t tab) {
         CurTab = tab;
         SetPageChannel();
         ShowChannelPage(s, Slot());
-        RedrawChannelResp(s, Slot(), tab);
+        RedrawChannelResp(s, Slot(), ChannelId::Of(tab));
     } else if (tab == kTabDelays) {
         CurTab = tab;
         SetPageDelays();

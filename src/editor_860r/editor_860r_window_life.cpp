@@ -74,7 +74,7 @@ void Editor860RWindow::ShowLockState() {
     ShowPageButtons(s, Slot());
     // A locked device keeps its standby settings too.
     const DevRec& d = Device().DevData;
-    const bool locked = d.PasswordSet == 1.0 || d.Locked == 1.0;
+    const bool locked = d.PasswordSet || d.Locked;
     CoverInputTriggerCheck.SetEnabled(!locked);
     StandbyMirrorChecks[0].SetEnabled(!locked);
 }
@@ -93,9 +93,9 @@ void Editor860RWindow::ShowReadAgain() {
     ShowInputTrigger();
 }
 
-void Editor860RWindow::Form_Activate() { FindEditorSlot(S(), Handle()); }
+void Editor860RWindow::Form_Activate() { TakeFront(S(), Slot(), *this); }
 
-void Editor860RWindow::Form_GotFocus() { FindEditorSlot(S(), Handle()); }
+void Editor860RWindow::Form_GotFocus() { TakeFront(S(), Slot(), *this); }
 
 // A resize chooses no slot: the window resized may be behind the one in front.
 void Editor860RWindow::Form_Resize() {
@@ -143,7 +143,7 @@ void Editor860RWindow::SetPageTab(int16_t tab) {
         CurChannel = *ch;
         SetPageChannel();
         ShowChannelPage(s, Slot());
-        RedrawChannelResp(s, Slot(), tab);
+        RedrawChannelResp(s, Slot(), ChannelId::Of(tab));
     } else if (tab == kTabDelays) {
         SetPageDelays();
     } else {

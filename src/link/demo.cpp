@@ -12,9 +12,6 @@
 namespace sonvela {
 namespace {
 
-const char* const kNotFoundText = "      Devices not found!";
-const char* const kNotFoundTitle = "Exit";
-
 constexpr int16_t kDemoTcpType = 3;  // the TCP/IP demo always consists of 860R devices
 constexpr std::size_t kSeveralDemoDevices = 5;
 
@@ -36,8 +33,8 @@ void PresetDeviceBytes(Shared& s, SlotId slot, std::span<uint8_t> data) {
         const std::span<const uint8_t> mixer = L.factoryMixer();
         std::copy(mixer.begin(), mixer.end(), data.begin() + L.mixerData);
     }
-    d.PasswordSet = 0;
-    d.Locked = 0;
+    d.PasswordSet = false;
+    d.Locked = false;
     byte(L.noiseTypeData) = 0;
     byte(L.noiseLevelData) = 0;
     byte(L.ledModeData) = 2;
@@ -96,7 +93,6 @@ bool SetupDemoDevices(Shared& s) {
         }
         return true;
     } catch (const std::exception&) {
-        if (s.Windows) s.Windows->MsgBox(kNotFoundText, MsgButtons::Ok, MsgIcon::Critical, kNotFoundTitle);
         return false;
     }
 }

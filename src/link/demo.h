@@ -16,8 +16,7 @@ namespace sonvela {
 // Any other LinkMode, or a DemoDevType outside 0..3, sets up nothing. Each demo slot gets
 // Connected false, InUse true, EditorOpen false, the factory preset and DevName = its ModelName (blanks
 // kept: the device list trims it); LastDevSlot ends as the highest demo slot.
-// False only when setting up failed: the message "      Devices not found!" (title "Exit") has then
-// been shown and the caller ends the program.
+// False only when setting up failed; the caller tells the user and ends the program.
 bool SetupDemoDevices(Shared& s);
 
 // Writes the factory parameter image of the slot's family (by its DevType, which the caller sets

@@ -10,6 +10,7 @@
 #include "link/requests.h"
 #include "link/replies.h"
 #include "link/transaction.h"
+#include "shell/device_notices.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
 
@@ -100,10 +101,7 @@ void ReportLostDevice(Shared& s, SlotId slot, ReadReply how) {
     if (how != ReadReply::Missing) return;
     // Cleared before the box so that link supervision leaves the slot alone while it is up.
     s.Slot(slot).LinkState.Connected = false;
-    if (s.Windows) {
-        s.Windows->MsgBox(kDisconnectedText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
-        s.Windows->SetDeviceListRow(slot, OfflineRowText(s, slot));
-    }
+    TellDeviceLost(s, slot, LostReason::Disconnected);
     s.Slot(slot).DevOffline = true;
 }
 
@@ -147,8 +145,8 @@ ReadReply ReadInfoInto(ReadRecords& into, Shared& s, SlotId slot, const ReadProg
 
     into.DevName = NameText(std::span<const uint8_t>(data.data(), kNameLen));
     // LED mode, sleep and standby stay in the device data alone.
-    d.PasswordSet = at(L.passwordSetData);
-    d.Locked = at(L.lockedData);
+    d.PasswordSet = at(L.passwordSetData) == 1;
+    d.Locked = at(L.lockedData) == 1;
     // The standby mirroring, a switch, stays as the device gave it: any byte but 0 reads as on.
 
     if (type.IpAddress) {

@@ -62,9 +62,8 @@ ReadReply ReadDeviceImage(Shared& s, SlotId slot, const ReadProgress& progress =
 // One request of a reader through SendCommand, with its reply.
 ReadAnswer ReadRequest(Shared& s, SlotId slot, const Request& r, bool closeEditor = true);
 
-// After a reader stopped with `how`: for Missing, Connected := false, the message "Device
-// disconnected" (exclamation, OK, title "Communication problem"), the off-line row and
-// DevOffline := true. Answered and MissingReported: nothing (the transaction has done it).
+// After a reader stopped with `how`: for Missing, Connected := false, the user told the device was
+// lost as TellDeviceLost has it for LostReason::Disconnected, and DevOffline := true. Answered and MissingReported: nothing (the transaction has done it).
 void ReportLostDevice(Shared& s, SlotId slot, ReadReply how);
 
 }  // namespace sonvela

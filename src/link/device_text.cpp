@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "shell/device_types.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -80,16 +79,6 @@ std::string TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return "";
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-std::string DeviceRowText(const Shared& s, SlotId slot, std::string_view name, bool online) {
-    const std::string state = online ? " - On-line" : " - Off-line";
-    if (s.Session.LinkMode == 0) return "USB - " + std::string(name) + state;
-    return "IP:" + s.Slot(slot).LinkState.IpAddress + " - " + std::string(name) + state;
-}
-
-std::string OfflineRowText(const Shared& s, SlotId slot) {
-    return DeviceRowText(s, slot, TypeOf(s, slot).ModelName, false);
 }
 
 }  // namespace sonvela

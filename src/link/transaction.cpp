@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "link/commands.h"
-#include "link/device_text.h"
 #include "link/exchange.h"
 #include "link/frames.h"
+#include "shell/device_notices.h"
 #include "shell/device_types.h"
 #include "shell/tables.h"
 #include "shell/window_hooks.h"
@@ -21,18 +21,7 @@ ExchangeOutcome RequestGate(const Shared& s, SlotId slot) {
 namespace {
 
 void Tell(Shared& s, const Shared::PendingOffline& p) {
-    const SlotId slot = p.Slot;
-    if (s.Windows) {
-        s.Windows->MsgBox(kOfflineText, MsgButtons::Ok, MsgIcon::Exclamation, kOfflineTitle);
-        s.Windows->SetDeviceListRow(slot, OfflineRowText(s, p.Slot));
-    }
-    if (!s.Slot(p.Slot).LinkState.EditorOpen || !s.Slot(p.Slot).DevOffline || !s.Windows) return;
-    // DevOffline is set, so the editor closes without asking; one that stays open takes no edits
-    // until the device list reconnects the device.
-    if (p.CloseEditor)
-        s.Windows->CloseEditor(slot);
-    else
-        s.Windows->ShowEditorOffline(slot, true);
+    TellDeviceLost(s, p.Slot, p.CloseEditor ? LostReason::NoReply : LostReason::NoReplyEditorStays);
 }
 
 } // namespace
@@ -78,8 +67,8 @@ void DeviceWork::Decide() {
 
 uint8_t HelloLinkByte(const Shared& s) { return static_cast<uint8_t>(s.Session.LinkMode); }
 
-void AdoptHelloType(Shared& s, SlotId slot, const HelloReply& hello) {
-    if (hello.Type) s.Slot(slot).DevType = *hello.Type;
+Answer<HelloReply> SendHello(Shared& s, SlotId slot, bool closeEditor) {
+    return SendCommand(s, slot, ask::Hello(HelloLinkByte(s)), closeEditor);
 }
 
 void detail::FoundSilent(Shared& s, SlotId slot, OnSilence silent) {
@@ -98,12 +87,8 @@ void detail::FoundSilent(Shared& s, SlotId slot, OnSilence silent) {
 }
 
 SendResult SendCommand(Shared& s, SlotId slot, const Request& r, bool closeEditor) {
-    if (r.Code == CmdHello) {
-        // The caller's p8 gives way to the link kind.
-        Answer<HelloReply> hello = SendCommand(s, slot, ask::Hello(HelloLinkByte(s)), closeEditor);
-        if (hello.Answered()) AdoptHelloType(s, slot, hello.Value);
-        return hello;
-    }
+    // The caller's p8 gives way to the link kind.
+    if (r.Code == CmdHello) return SendHello(s, slot, closeEditor);
     return SendCommand(s, slot, ask::Plain(r, TypeOf(s, slot).Type), closeEditor);
 }
 

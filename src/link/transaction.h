@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "link/exchange.h"
+#include "link/replies.h"
 #include "link/requests.h"
 #include "shell/slot.h"
 #include "shell/state.h"
@@ -45,12 +46,11 @@ Answer<Decoded> Transact(Shared& s, SlotId slot, const Ask<Decoded>& ask, OnSile
 // - PortNotOpened: the serial port would not open; nothing else changes.
 // - NoReply: no full reply in time, or the frame could not be written: OnSilence::CloseEditor, or
 //   KeepEditor when `closeEditor` is false.
-// A request goes out with the command table's reply (ReplyFor); the hello is asked as ask::Hello
-// with the link kind, and the type its answer names becomes the slot's DevType (AdoptHelloType).
+// A request goes out with the command table's reply (ReplyFor); the hello is asked as SendHello
+// asks it, and the type it names changes nothing here.
 SendResult SendCommand(Shared& s, SlotId slot, const Request& r, bool closeEditor = true);
 
-// The same for a request asked with its own reply and decode; the type of a hello asked this way is
-// the caller's to adopt.
+// The same for a request asked with its own reply and decode.
 template <class Decoded>
 Answer<Decoded> SendCommand(Shared& s, SlotId slot, const Ask<Decoded>& ask, bool closeEditor = true);
 
@@ -63,8 +63,9 @@ SendResult SendCommandOfflineNow(Shared& s, SlotId slot, const Request& r);
 // The link kind the hello carries: 0 USB, 1 TCP/IP.
 uint8_t HelloLinkByte(const Shared& s);
 
-// A known type named by the device's hello becomes the slot's DevType; any other leaves it.
-void AdoptHelloType(Shared& s, SlotId slot, const HelloReply& hello);
+// The hello, asked as ask::Hello with the link kind, as SendCommand sends a request. The type its
+// answer names is returned, not taken: the caller adopts it (AdoptDeviceType).
+Answer<HelloReply> SendHello(Shared& s, SlotId slot, bool closeEditor = true);
 
 // Link supervision's ping, asked as ask::Quiet: a 13-byte command frame and a 13-byte reply within
 // 3000 ms; a missing reply has no effect beyond the result (OnSilence::Nothing: the link stays open,

@@ -3,12 +3,24 @@
 #include <utility>
 
 #include "link/demo.h"
+#include "shell/state.h"
 
 namespace sonvela {
+namespace {
+
+// The demo could not be set up; the program ends.
+constexpr const char* kDemoNotFoundText = "      Devices not found!";
+constexpr const char* kDemoNotFoundTitle = "Exit";
+
+}  // namespace
 
 ConnectWindows::ConnectWindows(ui::Runtime& rt, Shared& s)
     : SelPort(rt, s), SelDevice(rt, s), Connect1(rt, s, SelDevice, Hooks), ConnectTcp(rt, s, Hooks), s_(s) {
-    Hooks.SetupDemoDevices = SetupDemoDevices;
+    Hooks.SetupDemoDevices = [](Shared& s) {
+        if (SetupDemoDevices(s)) return true;
+        if (s.Windows) s.Windows->MsgBox(kDemoNotFoundText, MsgButtons::Ok, MsgIcon::Critical, kDemoNotFoundTitle);
+        return false;
+    };
 }
 
 bool ConnectWindows::Busy() const {

@@ -158,7 +158,7 @@ void FrmConnectTCP::AddDevice(const std::string& address, SlotId slot) {
 
     // Without a reply to the hello the type stays as it was; the device is listed all the same.
     const Answer<HelloReply> hello = TxTmpCheckTcpIp(index, ask::Hello(HelloLinkByte(s_)));
-    if (hello.Answered()) AdoptHelloType(s_, slot, hello.Value);
+    if (hello.Answered() && hello.Value.Type) AdoptDeviceType(s_, slot, *hello.Value.Type);
 
     // A device that does not give its name is listed all the same, without one.
     ReadDeviceName(s_, slot, [this, index](const Ask<std::string>& name) { return TxTmpCheckTcpIp(index, name); });

@@ -226,7 +226,14 @@ bool ProbeLink(Shared& s, int16_t linkId) {
     return at && ProbeDevice(s, *at);
 }
 
-// The two hellos, whose replies refresh DevType, with the slot's editor built unseen in the pause
+// The hello of the list's refresh; the type it names is the slot's from now on.
+void Greet(Shared& s, SlotId slot) {
+    const Answer<HelloReply> hello = SendHello(s, slot);
+    if (hello.Answered() && hello.Value.Type) AdoptDeviceType(s, slot, *hello.Value.Type);
+}
+
+// The two hellos, the type the last of them names adopted once both are over (a changed type
+// closes the slot's editor of the other family then), with the slot's editor built unseen in the pause
 // between them (and readied for its showing where the pause has room) over data read as `readAs`,
 // as far as the pause allows: the second hello leaves when the pause is over however long the work
 // would take; only what is left of the pause is waited, the windows painting. Each hello's own result decides:
@@ -234,12 +241,15 @@ bool ProbeLink(Shared& s, int16_t linkId) {
 // whatever was connected before. Where the missing reply has not already taken the device off-line (message and row
 // included), it is taken off-line here the same way; false then. Throws what the build threw.
 bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int16_t readAs) {
-    const SendResult first = SendCommand(s, at, req::Hello(), kCloseNoEditor);
+    const Answer<HelloReply> first = SendHello(s, at, kCloseNoEditor);
+    // The type the hellos name; the one the data were read as while they name none.
+    int16_t named = readAs;
+    if (first.Answered() && first.Value.Type) named = *first.Value.Type;
     const int64_t pauseFrom = rt.NowUs();
     const int64_t pauseEnd = pauseFrom + kRowPauseUs;
     std::exception_ptr buildError;
     // A device that named another type than its data were read as is read again: no window over them.
-    if (!first.Failed() && s.Slot(at).DevType == readAs) {
+    if (!first.Failed() && named == readAs) {
         try {
             early.Build(rt, pauseEnd);
             early.Ready(rt, pauseEnd);
@@ -248,7 +258,14 @@ bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int1
         }
     }
     PauseFrom(rt, pauseFrom);
-    const SendResult second = SendCommand(s, at, req::Hello(), kCloseNoEditor);
+    const Answer<HelloReply> second = SendHello(s, at, kCloseNoEditor);
+    if (second.Answered() && second.Value.Type) named = *second.Value.Type;
+    if (named != readAs) {
+        // The window built over data of the type it left goes first: adopting the type drops
+        // the windows of that family kept for the slot.
+        early.Discard();
+        AdoptDeviceType(s, at, named);
+    }
     if (first.Failed() || second.Failed()) {
         early.Drop();
         if (!s.Slot(at).DevOffline) TakeSlotOffline(s, at, false);
@@ -307,7 +324,6 @@ void FrmSearchNet::Design() {
 }
 
 void FrmSearchNet::Form_Load() {
-    s_.OpenEditors = -1;
     LoadProgress.SetVisible(false);
     LoadingLabel.SetVisible(false);
     s_.DevListOpen = true;
@@ -345,12 +361,12 @@ void FrmSearchNet::RefreshTimer_Timer() {
             device.DevName = ModelOf(s, *slot);
             if (s.Session.LinkMode == 0 || s.Session.LinkMode == 1) ShowRow(*slot, false);
         } else if (s.Session.LinkMode == 0) {
-            (void)SendCommand(s, *slot, req::Hello());
+            Greet(s, *slot);
             ShowRow(*slot, true);  // whatever the device answered
         } else if (TcpUp(s, device.LinkState.LinkId)) {
             ShowRow(*slot, true);
         } else if (TcpOpen(s, *slot)) {
-            (void)SendCommand(s, *slot, req::Hello());
+            Greet(s, *slot);
             ShowRow(*slot, true);
         } else {
             device.DevName = ModelOf(s, *slot);
@@ -427,15 +443,10 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
         };
         // What opens shows the data of the type the hellos name. A device that names another type
         // than its data were read as (it came back as another model, or changed between the hellos)
-        // is read again as that type, once; the editor of the other family left open for it closes.
+        // is read again as that type, once; adopting the type closed the editor of the other family
+        // left open for it, and nothing of that family stays kept beside the new one.
         EarlyEditor early(s, slot, loadUs_);
         for (int round = 0;; ++round) {
-            // What is left of the family the device is not of goes before a window of its own is
-            // built: the editor left open for it closes, and none stays kept beside the new one.
-            if (s.Windows != nullptr) {
-                s.Windows->CloseEditorOfOtherModel(slot);
-                readAgain = readAgain && device.LinkState.EditorOpen;
-            }
             const int16_t readAs = device.DevType;
             if (!device.DevDataValid) {
                 if (s.Session.DemoMode) {
@@ -453,8 +464,8 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
                 return;
             }
             if (device.DevType == readAs) break;
+            readAgain = readAgain && device.LinkState.EditorOpen;
             early.Discard();
-            device.DevDataValid = false;
             // A device that names yet another type gets no editor.
             if (round > 0) {
                 endWithout();
@@ -470,10 +481,7 @@ void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
             return;
         }
         ui::Form* built = early.Take();
-        if (built != nullptr ? ShowEditor(*built) : OpenEditor(slot)) {
-            s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
-            device.LinkState.EditorOpen = true;
-        }
+        if (built != nullptr ? ShowEditor(*built) : OpenEditor(slot)) device.LinkState.EditorOpen = true;
         LoadProgress.SetVisible(false);
         LoadingLabel.SetVisible(false);
     } catch (...) {

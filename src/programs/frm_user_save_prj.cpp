@@ -197,7 +197,7 @@ bool FrmUserSavePrj::ReadProgramsFromDevice() {
 bool FrmUserSavePrj::StoreProgramsToDevice() {
     Shared& s = s_;
     DevRec& d = s.Slot(slot_).DevData;
-    if (d.Locked == 1.0 || d.PasswordSet == 1.0) return false;
+    if (d.Locked || d.PasswordSet) return false;
     const ProgramLayout& lay = TypeAt(s, slot_).Programs;
     LabelWait.SetVisible(true);
     const TransferDisplay shown(*this);

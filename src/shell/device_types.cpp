@@ -357,4 +357,13 @@ bool IsProbeCode(uint8_t code) {
 
 const DeviceType& TypeOf(const Shared& s, SlotId slot) { return TypeRow(s.Slot(slot).DevType); }
 
+bool AdoptDeviceType(Shared& s, SlotId slot, int16_t type) {
+    DeviceSlot& d = s.Slot(slot);
+    if (!IsDeviceType(type) || d.DevType == type) return false;
+    d.DevType = type;
+    d.DevDataValid = false;
+    if (s.Windows != nullptr) s.Windows->DeviceTypeChanged(slot);
+    return true;
+}
+
 }  // namespace sonvela

@@ -222,4 +222,11 @@ bool IsProbeCode(uint8_t code);
 // The row of slot's DevType (a type outside the table: row 0).
 const DeviceType& TypeOf(const Shared& s, SlotId slot);
 
+// The one way a device's type changes once it is known: the slot takes `type` (a code outside the
+// table is left alone, as a hello naming none). A changed type makes what was read of the device
+// stale (DevDataValid false: it is read again as the new type before an editor shows it), and the
+// windows are told once (WindowHooks::DeviceTypeChanged), so that nothing of the family the
+// device has left stays open for it. True when the type changed.
+bool AdoptDeviceType(Shared& s, SlotId slot, int16_t type);
+
 }  // namespace sonvela

@@ -14,7 +14,6 @@ void ApplyStartupState(Shared& s) {
 }
 
 void ApplyMainLoadState(Shared& s) {
-    s.OpenEditors = -1;
     const auto& def = DefaultImageStd();
     for (auto& dev : s.Slots)
         for (std::size_t p = 0; p < kProgStates; ++p)  // programs 0..63; entry 64 stays empty

@@ -13,7 +13,7 @@ inline constexpr const char* kDemoFwVersion = "1.0.4";
 // demo version texts.
 void ApplyStartupState(Shared& s);
 
-// Main window load: OpenEditors -1 and the program memory of the standard
+// Main window load: the program memory of the standard
 // models: bytes 0..351 of programs 0..63 of every slot from DefaultImageStd
 // (byte 352, program 64 and all of ProgImage860R stay 0).
 void ApplyMainLoadState(Shared& s);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,8 +54,9 @@ inline constexpr std::size_t kMeterPoints = 3;     // meter points 0..2
 // meter points and IP address live nowhere else; the lock flags differ from their device bytes where
 // the demo clears them.
 struct DevRec {
-    double PasswordSet = 0.0;                     // 1.0 / 0.0
-    double Locked = 0.0;                          // 1.0 / 0.0
+    // Set where the device's byte is exactly 1; any other byte leaves the device open.
+    bool PasswordSet = false;
+    bool Locked = false;
     std::array<double, kProgStates> ProgState{};  // own number when stored; > 63 empty
     std::array<std::string, kProgStates> ProgName{};
     std::string CurProgName;
@@ -147,8 +149,8 @@ struct Shared {
     int16_t DeviceWorkDepth = 0;
 
     // --- singletons and guard flags ----------------------------------------
-    int16_t CurDevice = 0;
-    int16_t OpenEditors = 0;       // -1 none, else open editors minus one
+    // The slot of the editor in front: the one last opened or activated; none before the first.
+    std::optional<SlotId> CurDevice;
     int16_t LastDevSlot = 0;       // -1 none, else 0..32
     int16_t ProbeId = 0;
     SessionRec Session{};          // the medium and demo mode (shell/session.h)

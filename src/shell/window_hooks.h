@@ -25,11 +25,12 @@ struct WindowHooks {
     // Shows the slot's open editor off-line (it takes no edits) or, with `offline` false, live
     // again. Nothing without windows or when the slot's editor is not open.
     virtual void ShowEditorOffline(SlotId /*slot*/, bool /*offline*/) {}
-    // Closes the slot's editor window when it is of the family its device is not of (the device came
-    // back as another model, so the window cannot show it), without the closing question, and tells
-    // the user why; every window of that family kept for the slot (closed, or built ahead) is
-    // destroyed. Not from inside that window's own handlers. Nothing otherwise, or without windows.
-    virtual void CloseEditorOfOtherModel(SlotId /*slot*/) {}
+    // The slot's device now names another type than before (AdoptDeviceType). The slot's editor
+    // window of the family its device is not of closes without the closing question, and the user
+    // is told why; every window of that family kept for the slot (closed, or built ahead) is
+    // destroyed. Inside another event's work (a modal dialog's event), once that work is over, so
+    // that no window closes under its own handler. Nothing without windows.
+    virtual void DeviceTypeChanged(SlotId /*slot*/) {}
     // The slot's editor of its device's family is closing (its closing question answered). Nothing
     // without windows.
     virtual void EditorClosed(SlotId /*slot*/) {}

@@ -1,6 +1,8 @@
 #include "shell_windows/app.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "editor/editors_std.h"
 #include "editor/family_editors.h"
@@ -84,10 +86,10 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
         DeviceWork work(*shared_);
         handler();
         work.Decide();
-        // An editor that cannot show its device takes no further edit: what it was given is gone
-        // with it. Only once the outermost work is over, so no window closes under a routine.
+        // A type adopted under a modal dialog's event: its windows go once the outermost work is
+        // over, so no window closes under a routine.
         if (shared_->DeviceWorkDepth == 1) {
-            for (const SlotId slot : kAllSlots) DropOtherModel(slot, false);
+            for (const SlotId slot : std::exchange(typeChanged_, {})) DropOtherModel(slot, false);
         }
     });
     // While a device is slow to answer, the windows still paint; nothing else runs until it has.
@@ -131,14 +133,21 @@ void App::CloseEditor(SlotId slot) {
 void App::ShowEditorOffline(SlotId slot, bool offline) {
     // The slot has at most one open window, of any family. It is back on-line only once the device
     // list has read the device again and shown it there; a window of another family was closed
-    // before that read (CloseEditorOfOtherModel).
+    // when the device's new type was adopted (DeviceTypeChanged).
     for (const FamilyLayout* family : kFamilyLayouts) {
         EditorForm* f = FoundEditorOf(*shared_, *family, slot);
         if (f != nullptr && f->Loaded()) f->ShowOffline(offline);
     }
 }
 
-void App::CloseEditorOfOtherModel(SlotId slot) { DropOtherModel(slot, true); }
+void App::DeviceTypeChanged(SlotId slot) {
+    // Outside any work, or in the device list's own event, no window of the slot runs a handler.
+    if (shared_->DeviceWorkDepth <= 1) {
+        DropOtherModel(slot, true);
+        return;
+    }
+    if (std::find(typeChanged_.begin(), typeChanged_.end(), slot) == typeChanged_.end()) typeChanged_.push_back(slot);
+}
 
 void App::EditorClosed(SlotId slot) {
     if (editorsAhead_) editorsAhead_->Closed(slot);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/slot.h"
 #include "shell/state.h"
@@ -68,12 +69,12 @@ public:
     void SetDeviceListRow(SlotId slot, const std::string& text) override;
     void CloseEditor(SlotId slot) override;
     void ShowEditorOffline(SlotId slot, bool offline) override;
-    void CloseEditorOfOtherModel(SlotId slot) override;
+    void DeviceTypeChanged(SlotId slot) override;
     void EditorClosed(SlotId slot) override;
 
 private:
-    // CloseEditorOfOtherModel; `atOnce` false where the window closed may be in its own handler
-    // (after each event): it is destroyed once the event is over.
+    // What DeviceTypeChanged closes; `atOnce` false where the window closed may be in its own
+    // handler (the end of an event): it is destroyed once the event is over.
     void DropOtherModel(SlotId slot, bool atOnce);
 
     ui::Runtime& rt_;
@@ -90,6 +91,8 @@ private:
     std::unique_ptr<EditorsAhead> editorsAhead_;  // one editor per family, built in idle time
     // Expires with the App: work it posted finds it gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Slots whose type changed inside a nested event's work, waiting for the outermost to end.
+    std::vector<SlotId> typeChanged_;
 };
 
 // Creates the program in `rt` and starts it. The App must outlive the event loop.

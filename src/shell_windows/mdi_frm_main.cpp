@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "editor/editor_form.h"
+#include "editor/editor_window.h"
 #include "editor/family_editors.h"
 #include "editor/filter_type_menu.h"
 #include "link/commands.h"
@@ -62,7 +63,6 @@ void MDIFrmMain::MDIForm_Load() {
 
     // 1. Menus.
     ConnectionMode.SetVisible(true);
-    s.OpenEditors = -1;
     ShapeEq.SetVisible(false);
     MeterSel.SetVisible(false);
 
@@ -72,7 +72,7 @@ void MDIFrmMain::MDIForm_Load() {
     DefaultMixer860R();
     DefaultImage860R();
 
-    // 5, 9. Program memory of every slot, OpenEditors (each editor window keeps its own handle).
+    // 5, 9. Program memory of every slot (each editor window keeps its own handle).
     ApplyMainLoadState(s);
 
     // 10. The shared transport objects; ScanResponse reaches the window loop through Post.
@@ -90,7 +90,6 @@ void MDIFrmMain::MDIForm_Load() {
     }
 
     // 12, 13.
-    s.OpenEditors = -1;
     ConnectMenuTimer.SetInterval(kMenuTimerMs);
     ConnectMenuTimer.SetEnabled(true);
 }
@@ -98,7 +97,7 @@ void MDIFrmMain::MDIForm_Load() {
 void MDIFrmMain::ModeConnect_Click() {
     Shared& s = app_.State();
     ui::Runtime& rt = Rt();
-    if (s.OpenEditors >= 0 || app_.Connection().Busy()) return;
+    if (OpenEditorCount(s) > 0 || app_.Connection().Busy()) return;
 
     if (s.DevListOpen) {
         if (rt.MsgBox(kConnectQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kConnectTitle, this) !=
@@ -154,14 +153,14 @@ bool MDIFrmMain::ReleaseDevices(bool stopAtUsbFailure) {
 // The choice works on the editor of CurDevice, of either family.
 void MDIFrmMain::ShapeEqFilter_Click(int16_t index) {
     Shared& s = app_.State();
-    const std::optional<SlotId> cur = SlotId::Of(s.CurDevice);
+    const std::optional<SlotId> cur = s.CurDevice;
     if (!cur) return;
     ui::Form* editor = FoundEditorOf(s, TypeOf(s, *cur).Family, *cur);
     if (editor != nullptr && editor->Loaded()) sonvela::ShapeEqFilter_Click(s, *editor, index);
 }
 
 void MDIFrmMain::ConnectMenuTimer_Timer() {
-    const bool enable = app_.State().OpenEditors < 0;
+    const bool enable = OpenEditorCount(app_.State()) == 0;
     if (ConnectionMode.Enabled() != enable) ConnectionMode.SetEnabled(enable);
 }
 

@@ -23,6 +23,7 @@
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 #include "../ui/qt/watchdog.h"
+#include "editor/editor_window.h"
 
 namespace sonvela {
 namespace {
@@ -125,11 +126,11 @@ TEST_P(TwoEditorsKeysOnQt, CtrlF4ClosesTheEditorInFrontAndLeavesTheOther) {
     EditorForm* second = OpenEditor(1);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(rt.ActiveForm(), second);
-    const int16_t open = app->State().OpenEditors;
+    const std::size_t open = OpenEditorCount(app->State());
     Key(Qt::Key_F4, Qt::ControlModifier);
     EXPECT_FALSE(second->Visible() && second->Loaded());
     EXPECT_FALSE(app->State().Slots[1].LinkState.EditorOpen);
-    EXPECT_EQ(app->State().OpenEditors, open - 1);
+    EXPECT_EQ(OpenEditorCount(app->State()), open - 1);
     EXPECT_EQ(backend.Seen().size(), 1u) << "the question the close box asks";
     EXPECT_TRUE(editor->Loaded());
     EXPECT_TRUE(editor->Visible());

@@ -161,7 +161,7 @@ protected:
         DoubleClickRow(kFront);
         ASSERT_TRUE(Editor(kBehind).Loaded());
         ASSERT_TRUE(Editor(kFront).Loaded());
-        ASSERT_EQ(S().CurDevice, kFront);
+        ASSERT_EQ(S().CurDevice, SlotId::Of(kFront));
         ASSERT_EQ(Editor(kBehind).Ctl().GainText[0].Text(), "0");
     }
     // The device list brought to the front, then a double-click with the left button on the row,
@@ -184,7 +184,7 @@ protected:
     // Brings the editor to the front, as the user's click on it does.
     void Activate(EditorForm& e) {
         rt.UserActivateForm(e);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return S().CurDevice == e.Slot().Number(); }, test::kWatchdogMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return S().CurDevice == e.Slot(); }, test::kWatchdogMs));
         QTest::qWait(50);
     }
 
@@ -404,7 +404,7 @@ protected:
             DoubleClickRow(row);
             ASSERT_TRUE(S().Slots[row].LinkState.EditorOpen) << row;
         }
-        ASSERT_EQ(S().CurDevice, kLastOpened);
+        ASSERT_EQ(S().CurDevice, SlotId::Of(kLastOpened));
     }
 
     // Every look at the clock of the slot's line is ten seconds on from the one before: a wait

@@ -138,7 +138,7 @@ TEST_P(PresetLoadOnQt, ABlockTheDeviceDoesNotTakeEndsTheLoadAndClosesTheEditor) 
     EditorForm& editor = Editor();
     ASSERT_TRUE(editor.Loaded());
     rt.UserActivateForm(editor);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return S().CurDevice == kSlot; }, test::kWatchdogMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return S().CurDevice == SlotId::Of(kSlot); }, test::kWatchdogMs));
 
     std::vector<uint8_t> file(f.record);
     for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>((i + 23) % 251);

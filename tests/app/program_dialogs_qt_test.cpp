@@ -77,7 +77,7 @@ protected:
     // The editor brought in front, as a person's click on it does (the two lie one over the other).
     void ToFront(int slot) {
         rt.UserActivateForm(*editors[slot]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return app->State().CurDevice == slot; }, test::kWatchdogMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->State().CurDevice == SlotId::Of(slot); }, test::kWatchdogMs));
         ASSERT_EQ(rt.ActiveForm(), editors[slot]);
     }
 

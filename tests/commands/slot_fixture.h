@@ -76,7 +76,7 @@ inline void ConnectSlot(Shared& s, WindowHooks& windows, SlotId slot, int type, 
     s.Windows = &windows;
     s.DpiScale = 1.0;
     s.Slot(slot).DevType = static_cast<int16_t>(type);
-    s.CurDevice = slot.Number();
+    s.CurDevice = slot;
     s.LinkIdle = true;
     s.Slot(slot).LinkState.EditorOpen = true;
     LinkSlotOverTcp(s, slot, port);

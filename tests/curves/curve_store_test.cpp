@@ -37,7 +37,7 @@ class CurveStoreTest : public testing::TestWithParam<int16_t> {
 protected:
     void SetUp() override {
         S().Slot(kSlot).DevType = GetParam();
-        S().CurDevice = kSlot.Number();
+        S().CurDevice = kSlot;
         for (std::size_t b = 0; b < kEqBands; ++b) SetBand(static_cast<int16_t>(b), kBellType, 0, 1000, 1);
         for (std::size_t k = 0; k < kXovers; ++k) SetXover(static_cast<int16_t>(k), 0, 1000);
     }
@@ -234,7 +234,7 @@ TEST_P(CurveStoreTest, ArgumentsOutsideTheLayoutChangeNothing) {
 // The compute routines given a layout work on it whatever the slot's type says.
 TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
     auto s = std::make_unique<Shared>();
-    s->CurDevice = kSlot.Number();
+    s->CurDevice = kSlot;
     s->Slot(kSlot).DevType = 0;  // a standard model's slot: its own layout would sum into channel 2
     // Band 48 (Left's first) a Bell; Left's other bands were never computed: flat.
     CalcXoverRespIn(*s, kSlot, kLayout860R, 0, {2, 1000});
@@ -247,7 +247,7 @@ TEST(CurveStore860R, ComputeRoutinesUseThe860RLayout) {
 // The routines compute without an editor: they reach no window.
 TEST(CurveStoreWithoutEditor, Computes) {
     auto s = std::make_unique<Shared>();
-    s->CurDevice = kSlot.Number();
+    s->CurDevice = kSlot;
     EXPECT_EQ(UpdateBandResp(*s, kSlot, 24, ShapeOfBand(0, 6, 1000, 2, 0.0)), ChannelId::Of(2));  // a band of Left, the first output
     EXPECT_EQ(UpdateXoverResp(*s, kSlot, 1, {1, 1000}), ChannelId::Of(2));
     EXPECT_NEAR(CurvesOf(*s, kSlot).ChanResp[2][PointAt(2000)], 0.6 - 6.9897, 5e-5);

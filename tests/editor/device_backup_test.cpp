@@ -103,7 +103,6 @@ protected:
         ui::Form& f = Type() == 3 ? static_cast<ui::Form&>(app_->Editors860().Form(kSlot))
                                   : static_cast<ui::Form&>(app_->Editors().Form(kSlot));
         f.Show();
-        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         link.EditorOpen = true;
         ASSERT_TRUE(f.Loaded());
         c_ = FoundEditorControls(s, kSlot);

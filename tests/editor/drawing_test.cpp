@@ -33,7 +33,7 @@ TEST_F(DrawingTest, RedrawDrawsGridDotAndSegmentsInTheChannelColour) {
     c[1] = 0.75;    // y 1579.5 -> 1580
     c[2] = -0.25;   // y 1633.5 -> 1634
     c[780] = 12;    // 1 kHz
-    RedrawChannelResp(S(), kSlot, 3);
+    RedrawChannelResp(S(), kSlot, ChannelId::Of(3));
     const auto& d = Drawn();
     ASSERT_EQ(d.size(), 37u + 1 + 1583);
     for (size_t i = 0; i < 37; ++i) {
@@ -70,7 +70,7 @@ TEST_F(DrawingTest, RedrawDrawsGridDotAndSegmentsInTheChannelColour) {
 TEST_F(DrawingTest, NeverComputedSlotDrawsTheZeroLine) {
     Open();
     S().Slot(kSlot).Curves.reset();
-    RedrawChannelResp(S(), kSlot, 0);
+    RedrawChannelResp(S(), kSlot, ChannelId::Of(0));
     const auto& d = Drawn();
     ASSERT_EQ(d.size(), 37u + 1584);
     for (size_t i = 38; i < d.size(); ++i) {
@@ -84,13 +84,13 @@ TEST_F(DrawingTest, NeverComputedSlotDrawsTheZeroLine) {
 TEST_F(DrawingTest, AChannelTheFamilyLacksLeavesTheGridAlone) {
     Open();
     Chan(2).fill(3);
-    RedrawChannelResp(S(), kSlot, 5);
+    RedrawChannelResp(S(), kSlot, ChannelId::Of(5));
     EXPECT_EQ(Drawn().size(), 37u);
     EXPECT_EQ(Graph().DrawWidth(), 1);
     EXPECT_EQ(Graph().ForeColor(), kGridPen);
 
     // The next channel drawn still takes its own colour.
-    RedrawChannelResp(S(), kSlot, 2);
+    RedrawChannelResp(S(), kSlot, ChannelId::Of(2));
     ASSERT_EQ(Drawn().size(), 37u + 1584);
     EXPECT_EQ(Drawn().back().color, 0xFF00FFu);  // Left magenta
 }
@@ -103,7 +103,7 @@ TEST_F(DrawingTest, FarAndBrokenValuesDrawWithoutFault) {
     c[200] = -1e300;
     c[300] = std::numeric_limits<double>::quiet_NaN();
     c[400] = std::numeric_limits<double>::infinity();
-    RedrawChannelResp(S(), kSlot, 4);
+    RedrawChannelResp(S(), kSlot, ChannelId::Of(4));
     const auto& d = Drawn();
     // The segments ending at and starting from a point that is not finite are left out.
     ASSERT_EQ(d.size(), 37u + 1584 - 4);
@@ -119,21 +119,21 @@ TEST_F(DrawingTest, FarAndBrokenValuesDrawWithoutFault) {
 }
 
 TEST_F(DrawingTest, ClosedEditorOrAn860RDrawsNothingAndMakesNoWindow) {
-    S().CurDevice = kSlot.Number();
-    RedrawChannelResp(S(), kSlot, 0);
+    S().CurDevice = kSlot;
+    RedrawChannelResp(S(), kSlot, ChannelId::Of(0));
     EXPECT_EQ(editors_.Find(kSlot), nullptr);
 
     StdEditorWindow& f = Open();
-    RedrawChannelResp(S(), kSlot, 0);
+    RedrawChannelResp(S(), kSlot, ChannelId::Of(0));
     const size_t shown = Drawn().size();
     S().Slot(kSlot).DevType = 3;
-    RedrawChannelResp(S(), kSlot, 5);
+    RedrawChannelResp(S(), kSlot, ChannelId::Of(5));
     EXPECT_EQ(Drawn().size(), shown);
 
     S().Slot(kSlot).DevType = 0;
     S().Slot(kSlot).DevOffline = true;
     ASSERT_TRUE(f.Unload());
-    RedrawChannelResp(S(), kSlot, 0);
+    RedrawChannelResp(S(), kSlot, ChannelId::Of(0));
     EXPECT_FALSE(f.Loaded());
 }
 

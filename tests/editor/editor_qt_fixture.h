@@ -72,7 +72,6 @@ protected:
             f = &EditFormStd(s, kSlot);
         }
         f->Show();
-        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slot(kSlot).LinkState.EditorOpen = true;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(*f), test::kWatchdogMs));
         sim.ClearRequests();

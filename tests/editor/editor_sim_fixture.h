@@ -72,7 +72,6 @@ protected:
         ASSERT_EQ(s.TcpLink->TcpConnect(slot.Number(), "127.0.0.1", sim.Port(), 5000), 0);
         out = &EditFormStd(s, slot);
         out->Show();
-        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         ASSERT_TRUE(out->Loaded());
         if (tab != 9) out->SetPageTab(tab);
     }

@@ -19,7 +19,6 @@ protected:
 
     GraphFixture() {
         s_->DpiScale = 1.0;
-        s_->OpenEditors = -1;
     }
 
     StdEditorWindow& Open(int16_t type = 0) {
@@ -27,7 +26,7 @@ protected:
         StdEditorWindow& f = editors_.Form(kSlot);
         f.Show();
         s_->Slot(kSlot).LinkState.EditorOpen = true;
-        s_->CurDevice = kSlot.Number();
+        s_->CurDevice = kSlot;
         return f;
     }
 

@@ -126,7 +126,7 @@ TEST_F(GridTest, ZeroSizedPictureDrawsWithoutFault) {
 }
 
 TEST_F(GridTest, NoOpenEditorMeansNothingDrawnAndNoWindowMade) {
-    S().CurDevice = kSlot.Number();
+    S().CurDevice = kSlot;
     DrawRespGrid(S(), kSlot);
     EXPECT_EQ(editors_.Find(kSlot), nullptr);
 

@@ -30,7 +30,6 @@ protected:
         Shared& s = *s_;
         s.Windows = &windows_;
         s.DpiScale = 1.0;
-        s.OpenEditors = -1;
         s.Slot(kSlot).DevType = static_cast<int16_t>(type);
         s.LinkIdle = true;
         const auto& img = DefaultImageStd();
@@ -44,7 +43,6 @@ protected:
         }
         f_ = &editors_.Form(kSlot);
         f_->Show();
-        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slot(kSlot).LinkState.EditorOpen = true;
         if (sim_) sim_->ClearRequests();
         return *f_;

@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(MeterPollQt, DebugLabelsGetTheirValuesButAreRepaintedOnlyWhileInSight) {
-    ASSERT_EQ(app->State().CurDevice, kSlot.Number());
+    ASSERT_EQ(app->State().CurDevice, kSlot);
     // The ticks are raised here: none of the clock's may come between.
     f->MeterTimer[kSlot.Number()].SetEnabled(false);
     sim.WithDevice([&](devsim::Device& d) { d.Meters() = Readings(); });

@@ -374,7 +374,7 @@ TEST_P(Gating, NothingIsRequestedOrShown) {
 }
 
 const GateCase kGates[] = {
-    {"OtherSlotCurrent", [](Shared& s, SlotId) { s.CurDevice = 7; }, false},
+    {"OtherSlotCurrent", [](Shared& s, SlotId) { s.CurDevice = SlotId::Of(7); }, false},
     {"ModalOpen", [](Shared& s, SlotId) { s.ModalOpen = true; }, true},
     {"ExchangeInProgress", [](Shared& s, SlotId) { s.LinkIdle = false; }, true},
     {"Offline", [](Shared& s, SlotId slot) { s.Slot(slot).DevOffline = true; }, true},
@@ -467,14 +467,14 @@ TEST_F(MeterPoll, OnlyTheCurrentEditorPolls) {
     StdEditorWindow& other = editors_.Form(*SlotId::Of(kOther));
     other.Show();
     S().Slots[kOther].LinkState.EditorOpen = true;
-    ASSERT_EQ(S().CurDevice, kOther);
+    ASSERT_EQ(S().CurDevice, SlotId::Of(kOther));
     hb_.Advance(4000);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Interval(), kMeterFirstTickMs);
     EXPECT_EQ(other.MeterTimer[kOther].Interval(), kMeterPollMs);
     EXPECT_EQ(F().ShapeLedClip[0].BackColor(), kEdOff);
     rt_.UserActivateForm(F());
-    ASSERT_EQ(S().CurDevice, kSlot.Number());
+    ASSERT_EQ(S().CurDevice, kSlot);
     hb_.Advance(2000);
     EXPECT_EQ(MeterRequests(), 1u);
     EXPECT_EQ(Interval(), kMeterPollMs);

@@ -22,7 +22,7 @@ class EditorCommands : public testing::Test {
 protected:
     EditorCommands() {
         s->DpiScale = 1.0;
-        s->CurDevice = kSlot.Number();
+        s->CurDevice = kSlot;
         s->Slot(kSlot).DevType = 0;
         f.Load();
     }
@@ -35,7 +35,7 @@ protected:
 
 struct LockCase {
     const char* name;
-    double passwordSet, locked;
+    bool passwordSet, locked;
     bool isLocked;
     bool lock4, lock5;  // ImageBtn(4) / (5) enabled afterwards, both enabled before
 };
@@ -73,20 +73,17 @@ TEST_P(LockTable, DisablesWhatALockedDeviceMustNotChange) {
 }
 
 const LockCase kLockCases[] = {
-    {"Unlocked", 0.0, 0.0, false, true, true},
-    {"PasswordOnly", 1.0, 0.0, true, false, true},
-    {"LockedOnly", 0.0, 1.0, true, true, false},
-    {"Both", 1.0, 1.0, true, false, true},
-    {"NearlyOnePassword", 0.5, 0.0, false, true, true},
-    {"TwoIsNotSet", 2.0, 0.0, false, true, true},
-    {"NearlyOneLocked", 0.0, 0.9999999, false, true, true},
+    {"Unlocked", false, false, false, true, true},
+    {"PasswordOnly", true, false, true, false, true},
+    {"LockedOnly", false, true, true, true, false},
+    {"Both", true, true, true, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lock, LockTable, testing::ValuesIn(kLockCases),
                          [](const testing::TestParamInfo<LockCase>& i) { return std::string(i.param.name); });
 
 TEST_F(EditorCommands, TheOtherLockButtonKeepsItsState) {
-    s->Slot(kSlot).DevData.PasswordSet = 1.0;
+    s->Slot(kSlot).DevData.PasswordSet = true;
     f.ImageBtn[5].SetEnabled(false);
     ShowPageButtons(*s, kSlot);
     EXPECT_FALSE(f.ImageBtn[4].Enabled());
@@ -118,7 +115,7 @@ TEST_F(EditorCommands, NameTabsShowTrimmedNamesAndKeepTheCentredOnes) {
 
 TEST_F(EditorCommands, An860RGoesToItsOwnBodies) {
     s->Slot(kSlot).DevType = 3;
-    s->Slot(kSlot).DevData.Locked = 1.0;
+    s->Slot(kSlot).DevData.Locked = true;
     s->Slot(kSlot).ChannelName[0] = std::string(1, 'X');
     ShowPageButtons(*s, kSlot);
     ShowNameTabs(EditorFamilyOf(*s, kSlot));

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "editor/editor_window.h"
 #include "editor/editors_std.h"
 #include "editor/std_editor_window.h"
 #include "shell/state.h"
@@ -17,14 +19,12 @@ class Editor : public testing::Test {
 protected:
     Editor() {
         s->DpiScale = 1.0;
-        s->OpenEditors = -1;
     }
     // Opens the slot's editor as the device list does.
     StdEditorWindow& Open(SlotId slot, int16_t type = 0) {
         s->Slot(slot).DevType = type;
         StdEditorWindow& f = editors.Form(slot);
         f.Show();
-        s->OpenEditors = static_cast<int16_t>(s->OpenEditors + 1);
         s->Slot(slot).LinkState.EditorOpen = true;
         return f;
     }
@@ -43,10 +43,10 @@ protected:
 TEST_F(Editor, LoadSetsUpTheSlotAndTransmitsNothing) {
     s->Slots[4].LinkState.Connected = true;
     s->LinkEnabled = true;
-    s->CurDevice = 9;
+    s->CurDevice = SlotId::Of(9);
     StdEditorWindow& f = Open(*SlotId::Of(4));
     ASSERT_TRUE(f.Loaded());
-    EXPECT_EQ(s->CurDevice, 4);
+    EXPECT_EQ(s->CurDevice, SlotId::Of(4));
     EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(4))->EditorHwnd, f.Handle());
     EXPECT_TRUE(s->OfflineOnError);
     EXPECT_TRUE(s->LinkIdle);
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Load, Caption, testing::ValuesIn(kCaptions),
 
 struct LockCase {
     const char* name;
-    double passwordSet, locked;
+    bool passwordSet, locked;
     uint8_t byte23;
     const char* lockCaption;
     uint32_t lockColour, passwordColour;
@@ -152,11 +152,10 @@ TEST_P(LockOnLoad, WritesTheLockByteCaptionsAndPages) {
 }
 
 const LockCase kLocks[] = {
-    {"Open", 0.0, 0.0, 0, "Lock", kEdOff, kEdOff, true},
-    {"Locked", 0.0, 1.0, 1, "Locked", kEdRed, kEdOff, false},
-    {"Password", 1.0, 0.0, 0, "Lock", kEdOff, kEdRed, false},
-    {"Both", 1.0, 1.0, 1, "Locked", kEdRed, kEdRed, false},
-    {"AlmostLocked", 0.5, 2.0, 0, "Lock", kEdOff, kEdOff, true},
+    {"Open", false, false, 0, "Lock", kEdOff, kEdOff, true},
+    {"Locked", false, true, 1, "Locked", kEdRed, kEdOff, false},
+    {"Password", true, false, 0, "Lock", kEdOff, kEdRed, false},
+    {"Both", true, true, 1, "Locked", kEdRed, kEdRed, false},
 };
 INSTANTIATE_TEST_SUITE_P(Load, LockOnLoad, testing::ValuesIn(kLocks),
                          [](const testing::TestParamInfo<LockCase>& i) { return std::string(i.param.name); });
@@ -323,7 +322,6 @@ TEST_F(Editor, AnUnknownTabLeavesThePageAndTheStripAsTheyWere) {
 
 TEST_F(Editor, ClosingAsksUnlessOffline) {
     StdEditorWindow& f = Open(*SlotId::Of(8));
-    s->OpenEditors = 1;
 
     hb.QueueMsgBoxAnswer(ui::MsgResult::No);
     EXPECT_FALSE(f.Unload());
@@ -332,15 +330,15 @@ TEST_F(Editor, ClosingAsksUnlessOffline) {
     EXPECT_EQ(hb.MessageBoxes()[0].title, "Close edit window");
     EXPECT_EQ(hb.MessageBoxes()[0].buttons, ui::MsgButtons::YesNo);
     EXPECT_TRUE(f.Loaded());
-    EXPECT_EQ(s->OpenEditors, 1);
+    EXPECT_EQ(OpenEditorCount(*s), 1u);
     EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(8))->EditorHwnd, f.Handle());
 
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     EXPECT_TRUE(f.Unload());
     EXPECT_FALSE(f.Loaded());
-    EXPECT_EQ(s->OpenEditors, 0);
+    EXPECT_EQ(OpenEditorCount(*s), 0u);
     EXPECT_FALSE(s->Slots[8].LinkState.EditorOpen);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(8))->EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(8))->EditorHwnd, std::nullopt);
     EXPECT_FALSE(f.MeterTimer.Exists(8));
     EXPECT_TRUE(s->Slots[8].DevDataValid);
 
@@ -354,16 +352,16 @@ TEST_F(Editor, ClosingAsksUnlessOffline) {
 TEST_F(Editor, TwoEditorsFollowTheActiveWindow) {
     StdEditorWindow& a = Open(*SlotId::Of(1));
     StdEditorWindow& b = Open(*SlotId::Of(2));
-    EXPECT_EQ(s->CurDevice, 2);
+    EXPECT_EQ(s->CurDevice, SlotId::Of(2));
     rt.UserActivateForm(a);
-    EXPECT_EQ(s->CurDevice, 1);
+    EXPECT_EQ(s->CurDevice, SlotId::Of(1));
     rt.UserActivateForm(b);
-    EXPECT_EQ(s->CurDevice, 2);
+    EXPECT_EQ(s->CurDevice, SlotId::Of(2));
     // Closing asks the window's own slot.
-    s->CurDevice = 1;
+    s->CurDevice = SlotId::Of(1);
     s->Slots[2].DevOffline = true;
     EXPECT_TRUE(b.Unload());
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(2))->EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(2))->EditorHwnd, std::nullopt);
     EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(1))->EditorHwnd, a.Handle());
     EXPECT_TRUE(a.Loaded());
 }
@@ -398,7 +396,7 @@ TEST_F(Editor, CloseFromInsideTheLoadLeavesTheWindowClosed) {
     hb.RunPending();
     EXPECT_FALSE(f.Loaded());
     EXPECT_FALSE(f.Visible());
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(7))->EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(7))->EditorHwnd, std::nullopt);
 }
 
 }  // namespace

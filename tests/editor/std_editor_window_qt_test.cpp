@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 #include "../ui/qt/watchdog.h"
+#include "editor/editor_window.h"
 
 namespace sonvela {
 namespace {
@@ -78,7 +80,6 @@ protected:
         s.Slot(kSlot).DevData.CurProgName = "Hall A";
         StdEditorWindow& f = EditFormStd(s, kSlot);
         f.Show();
-        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slot(kSlot).LinkState.EditorOpen = true;
         return f;
     }
@@ -154,8 +155,8 @@ TEST_P(EditorOnQt, ShowsAtItsFixedSizeDrawnAndClosesCleanlyWhenConfirmed) {
     EXPECT_TRUE(outer.isNull());
     EXPECT_EQ(ui::QtBackend::WindowOf(f), nullptr);
     EXPECT_TRUE(Area()->subWindowList().isEmpty());
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, kNoEditorHwnd);
-    EXPECT_EQ(S().OpenEditors, -1);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, std::nullopt);
+    EXPECT_EQ(OpenEditorCount(S()), 0u);
     EXPECT_FALSE(S().Slot(kSlot).LinkState.EditorOpen);
     EXPECT_TRUE(app->Main().Loaded());
 }

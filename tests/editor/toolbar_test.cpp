@@ -242,7 +242,7 @@ class ToolbarLock : public ToolbarTest, public testing::WithParamInterface<bool>
 
 TEST_P(ToolbarLock, LockedDeviceRefusesCopyInputsLoadProjectAndStandby) {
     const bool locked = GetParam();
-    S().Slot(kSlot).DevData.Locked = locked ? 1.0 : 0.0;
+    S().Slot(kSlot).DevData.Locked = locked;
     OpenShown(0);
     QueueCaptionRecord();
     rt_.UserClick(F().ImageBtn[11]);

@@ -76,14 +76,13 @@ protected:
             ASSERT_EQ(s.TcpLink->TcpConnect(slot.Number(), "127.0.0.1", sim.Port(), 5000), 0);
             W& f = Editor(slot);
             f.Show();
-            s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
             d.LinkState.EditorOpen = true;
             ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(f), test::kWatchdogMs));
             // The ticks are raised by the tests: none of the clock's may come between.
             f.MeterTimer[slot.Number()].SetEnabled(false);
         }
         ASSERT_EQ(rt.ActiveForm(), &Editor(*SlotId::Of(kB.Number())));
-        ASSERT_EQ(s.CurDevice, kB.Number());
+        ASSERT_EQ(s.CurDevice, kB);
         for (SlotId slot : {kA, kB}) Sim(slot).ClearRequests();
     }
     void TearDown() override {
@@ -190,7 +189,7 @@ TYPED_TEST(TwoEditorsQt, AResizeOfTheEditorBehindLeavesTheOneInFrontPollingItsOw
     }
     this->ResizeByHand(kA);
     EXPECT_EQ(this->rt.ActiveForm(), &this->Editor(kB));
-    EXPECT_EQ(this->app->State().CurDevice, kB.Number());
+    EXPECT_EQ(this->app->State().CurDevice, kB);
 
     this->Tick(kB);
     this->Tick(kA);  // behind: the window in front alone polls
@@ -239,7 +238,7 @@ TYPED_TEST(TwoEditorsQt, AMarkerDragStandsOnItsOwnGraphWhateverTheOtherEditorDre
     // B back in front through its tab on view, which draws nothing.
     QTest::mouseClick(ui::QtBackend::WidgetOf(b.ImgNameTab[0]), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return this->rt.ActiveForm() == &b; }, test::kWatchdogMs));
-    ASSERT_EQ(s.CurDevice, kB.Number());
+    ASSERT_EQ(s.CurDevice, kB);
     ASSERT_LE(BandUnit(s, kB, kBandTypeParam, 0), 2);  // a band with a gain
     const double gain0 = BandUnit(s, kB, kBandGainParam, 0);
     ASSERT_GT(gain0, -12.0);

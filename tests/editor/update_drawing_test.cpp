@@ -66,7 +66,7 @@ TEST_F(UpdateDrawingTest, ATellOfACurveDrawsItOnlyForTheChannelOnView) {
     editors_.Form(kSlot).CurTab = 2;
     CurvesOf(S(), kSlot).ChanResp[2].fill(4.0);
     CurvesOf(S(), kSlot).ChanResp[3].fill(-7.0);
-    RedrawChannelResp(S(), kSlot, 2);
+    RedrawChannelResp(S(), kSlot, ChannelId::Of(2));
     const std::vector<ui::DrawItem> onView = Drawn();
     ASSERT_EQ(onView.size(), 37u + kPointCount);
 

@@ -271,7 +271,6 @@ TEST_F(ViewAllOnQt, EachEditorsViewAllShowsItsOwnCurvesAndGivesTheFocusBack) {
     SetInLBell(s, kOther, 12);
     StdEditorWindow& other = EditFormStd(s, kOther);
     other.Show();
-    s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
     s.Slot(kOther).LinkState.EditorOpen = true;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(other), test::kWatchdogMs));
     QTest::mouseClick(ui::QtBackend::WidgetOf(other.ImgNameTab[0]), Qt::LeftButton);

@@ -40,7 +40,6 @@ protected:
         Shared& s = *s_;
         s.Windows = &windows_;
         s.DpiScale = 1.0;
-        s.OpenEditors = -1;
         s.Slot(kSlot).DevType = 3;
         s.LinkIdle = true;
         s.Slot(kSlot).DevData.CurProgName = "Hall A";
@@ -59,7 +58,6 @@ protected:
         main_.ShapeEqFilter.OnClick = [this](int16_t i) { ShapeEqFilter_Click(*s_, *f_, i); };
         f_ = &editors_.Form(kSlot);
         f_->Show();
-        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slot(kSlot).LinkState.EditorOpen = true;
         if (sim_) sim_->ClearRequests();
         return *f_;

@@ -3,6 +3,7 @@
 // settings, the toolbar and the meter point popup.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,7 @@ TEST_F(Editor860R, LoadShowsEveryDeviceWideSetting) {
 }
 
 struct LockCase {
-    double locked, password;
+    bool locked, password;
     const char* lockCaption;
     uint32_t lockColour, passwordColour;
     uint8_t lockByte;
@@ -92,9 +93,9 @@ TEST_P(LoadLock, CaptionsLockByteAndStandbyControls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, LoadLock,
-                         testing::Values(LockCase{0, 0, "Lock", kEdOff, kEdOff, 0, false},
-                                         LockCase{1, 0, "Locked", kEdRed, kEdOff, 1, true},
-                                         LockCase{0, 1, "Lock", kEdOff, kEdRed, 0, true}));
+                         testing::Values(LockCase{false, false, "Lock", kEdOff, kEdOff, 0, false},
+                                         LockCase{true, false, "Locked", kEdRed, kEdOff, 1, true},
+                                         LockCase{false, true, "Lock", kEdOff, kEdRed, 0, true}));
 
 TEST_F(Editor860R, InputTriggerBitOpensBothBoxesCheckedAndTheStandbyButtonInert) {
     Editor860RWindow& f = Open(true, [](Shared& s) { s.Slot(kSlot).ParamImage860R.Data[21] = 4; });
@@ -185,9 +186,9 @@ TEST_F(Editor860R, ClosingOnLineAsksAndNoKeepsTheWindow) {
     EXPECT_TRUE(S().Slot(kSlot).LinkState.EditorOpen);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     EXPECT_TRUE(f.Unload());
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, std::nullopt);
     EXPECT_FALSE(S().Slot(kSlot).LinkState.EditorOpen);
-    EXPECT_EQ(S().OpenEditors, -1);
+    EXPECT_EQ(OpenEditorCount(S()), 0u);
     EXPECT_TRUE(Sent().empty());
 }
 

@@ -33,7 +33,7 @@ using Meters860R = Editor860RFixture;
 
 TEST_F(Meters860R, AWindowThatIsNotCurrentChangesNothingAtAll) {
     Open();
-    S().CurDevice = 9;
+    S().CurDevice = SlotId::Of(9);
     FirstTick();
     hb_.Advance(400);
     EXPECT_TRUE(Sent().empty());

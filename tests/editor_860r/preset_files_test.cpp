@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "../commands/model_values.h"
 #include "../editor/file_fixture.h"
@@ -423,7 +424,7 @@ TEST_F(PresetTest, LostDeviceClosesTheWindowAndTheLoadStops) {
     hb_.QueueFileDialogPath(path);
     EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Lost());
     EXPECT_FALSE(F().Loaded());
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, kNoEditorHwnd);
+    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, std::nullopt);
     EXPECT_EQ(Sent().size(), 4u);
     EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
     S().Windows = &windows_;

@@ -41,7 +41,7 @@ protected:
         s.Windows = &windows_;
         s.DpiScale = 1.0;
         s.Slot(kSlot).DevType = 3;
-        s.CurDevice = kSlot.Number();
+        s.CurDevice = kSlot;
         s.LinkIdle = true;
         std::copy(DefaultImage860R().begin(), DefaultImage860R().end(), Img().Dsp.begin());
         std::copy(DefaultMixer860R().begin(), DefaultMixer860R().end(), Img().Data.begin() + kMixer);

@@ -452,11 +452,11 @@ TEST_F(Senders860RTest, TriggerSettingsMirrorStandby) {
 
 TEST_F(Senders860RTest, DeviceLockMatrix) {
     struct Case {
-        double password, locked;
+        bool password, locked;
         bool lockButton, passwordButton;  // enabled afterwards
     };
     const Case cases[] = {
-        {1, 0, false, true}, {0, 1, true, false}, {1, 1, false, true}, {0, 0, true, true}, {0.5, 0, true, true}};
+        {true, false, false, true}, {false, true, true, false}, {true, true, false, true}, {false, false, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.password) + " " + std::to_string(c.locked));
         for (int16_t i = 0; i <= 13; ++i) F().ImageBtn[i].SetEnabled(true);
@@ -464,7 +464,7 @@ TEST_F(Senders860RTest, DeviceLockMatrix) {
         Dev().PasswordSet = c.password;
         Dev().Locked = c.locked;
         ShowPageButtons(S(), kSlot);
-        const bool on = c.password != 1.0 && c.locked != 1.0;
+        const bool on = !c.password && !c.locked;
         for (int16_t p = 0; p < 3; ++p) EXPECT_EQ(F().FramePage[p].Enabled(), on);
         for (int16_t k = 0; k <= 6; ++k) {
             EXPECT_EQ(F().CheckLinkOut[k].Enabled(), on);

@@ -120,8 +120,8 @@ TEST(LoadFactoryPreset, StandardSlotGetsTheFactoryImageAndEmptyPrograms) {
     EXPECT_TRUE(std::all_of(img.UiState.begin(), img.UiState.end(), [](uint8_t b) { return b == kUntouched; }));
 
     const DevRec& d = s.Slots[4].DevData;
-    EXPECT_EQ(d.PasswordSet, 0.0);
-    EXPECT_EQ(d.Locked, 0.0);
+    EXPECT_FALSE(d.PasswordSet);
+    EXPECT_FALSE(d.Locked);
     EXPECT_EQ(d.IpAddr, (std::array<uint8_t, 4>{192, 168, 0, 100}));
     for (std::size_t p = 0; p < kProgStates; ++p) {
         SCOPED_TRACE(p);

@@ -175,8 +175,9 @@ TEST_F(DeviceRead, Type2WithProgramsThreeAndNineStored) {
 
     const DevRec& d = s.Slots[kSlot].DevData;
     // Standby, sleep and LED mode stay in the device data alone, compared above.
-    EXPECT_EQ(d.PasswordSet, 22.0);
-    EXPECT_EQ(d.Locked, 23.0);
+    // Only a byte of 1 sets the password or the lock.
+    EXPECT_FALSE(d.PasswordSet);
+    EXPECT_FALSE(d.Locked);
     EXPECT_EQ(d.IpAddr, (std::array<uint8_t, 4>{193, 168, 0, 100}));
     for (std::size_t p = 0; p < kProgStates; ++p) {
         SCOPED_TRACE(p);
@@ -200,6 +201,26 @@ TEST_F(DeviceRead, Type2WithProgramsThreeAndNineStored) {
 }
 
 // The reads of a double-click on a type-0 row whose data are not valid yet.
+// The password and lock bytes as the device holds them: only a byte of 1 sets its flag.
+TEST_F(DeviceRead, OnlyAByteOfOneSetsThePasswordOrTheLock) {
+    AttachTcp(2);
+    const struct {
+        uint8_t password, locked;
+        bool passwordSet, isLocked;
+    } cases[] = {{0, 0, false, false}, {1, 0, true, false}, {0, 1, false, true},
+                 {1, 1, true, true},   {2, 255, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.password) + " " + std::to_string(c.locked));
+        sim_->WithDevice([&](devsim::Device& d) {
+            d.DevMem()[22] = c.password;
+            d.DevMem()[23] = c.locked;
+        });
+        ASSERT_TRUE(Read());
+        EXPECT_EQ(s_->Slots[kSlot].DevData.PasswordSet, c.passwordSet);
+        EXPECT_EQ(s_->Slots[kSlot].DevData.Locked, c.isLocked);
+    }
+}
+
 TEST_F(DeviceRead, Type0RequestSequence) {
     AttachTcp(0, "127.0.0.3");
     sim_->WithDevice([](devsim::Device& d) {

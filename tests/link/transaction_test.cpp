@@ -223,26 +223,33 @@ TEST_P(LinkTest, RequestBytesAndReplyLengths) {
     }
 }
 
-TEST_P(LinkTest, HelloCarriesLinkKindAndUpdatesDevTypeFromByte8) {
+// The hello carries the link kind and returns the type byte 8 names; the link leaves the slot's
+// type to its caller, however the hello is sent.
+TEST_P(LinkTest, HelloCarriesLinkKindAndReturnsTheTypeOfByte8) {
     Shared& s = *s_;
     const uint8_t kind = medium_ == Medium::Tcp ? 1 : 0;
+    s.Slots[slot_].DevType = 0;
 
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(3); });
     Request hello = req::Hello();
     hello.P[7] = 0x55;  // replaced by the link kind
     EXPECT_TRUE(SendCommand(s, Id(), hello).Answered());
     EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, kind, 0xF7}));
-    EXPECT_EQ(s.Slots[slot_].DevType, 3);
+    const Answer<HelloReply> named = SendHello(s, Id());
+    EXPECT_EQ(LastRequest(), (Bytes{0x8D, 0x1F, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, kind, 0xF7}));
+    EXPECT_EQ(named.Value.Type, std::optional<int16_t>(3));
+    EXPECT_EQ(s.Slots[slot_].DevType, 0);
 
+    // A type byte outside the table names none.
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(9); });
-    EXPECT_EQ(SendCommand(s, Id(), req::Hello()).Reply.at(8), 9);
-    EXPECT_EQ(s.Slots[slot_].DevType, 3);
+    const Answer<HelloReply> unknown = SendHello(s, Id());
+    EXPECT_EQ(unknown.Reply.at(8), 9);
+    EXPECT_FALSE(unknown.Value.Type.has_value());
 
-    // Only the hello sets the type.
     sim_->WithDevice([](devsim::Device& d) { d.SetReportedType(1); });
     EXPECT_EQ(SendCommandQuiet(s, Id(), req::Hello()).Reply.at(8), 1);
     EXPECT_EQ(LastRequest()[11], 0);  // the quiet variant sends p8 as given
-    EXPECT_EQ(s.Slots[slot_].DevType, 3);
+    EXPECT_EQ(s.Slots[slot_].DevType, 0);
 }
 
 TEST_P(LinkTest, SetCommandReachesTheDevice) {

@@ -99,7 +99,7 @@ protected:
         DoubleClick(0);
         ASSERT_TRUE(Editor(1).Loaded());
         ASSERT_TRUE(Editor(0).Loaded());
-        ASSERT_EQ(S().CurDevice, 0);
+        ASSERT_EQ(S().CurDevice, SlotId::Of(0));
     }
 
     // The editor window of the slot, of its device's family.

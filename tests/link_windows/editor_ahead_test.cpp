@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device_list_fixture.h"
+#include "editor/editor_window.h"
 #include "editor/family_editors.h"
 #include "editor_description.h"
 #include "link/commands.h"
@@ -69,7 +70,7 @@ TEST_P(EditorAhead, TheSelectedRowsEditorIsBuiltUnseenAndUnsentBeforeAnyDoubleCl
     for (const auto& sim : sims) {
         for (int code : Codes(*sim)) EXPECT_EQ(code, CmdPing);
     }
-    EXPECT_EQ(S().OpenEditors, -1);
+    EXPECT_EQ(OpenEditorCount(S()), 0u);
     EXPECT_TRUE(hb.MessageBoxes().empty());
     // The program ends asking its own question only, nothing of a window that was never opened.
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
@@ -130,7 +131,7 @@ TEST_P(EditorAhead, AClosedEditorIsBuiltAheadAgainAndReopensAsBefore) {
     DoubleClick(0);
     ASSERT_TRUE(Editor(0).Visible());
     EXPECT_TRUE(S().Slots[0].LinkState.EditorOpen);
-    EXPECT_EQ(S().CurDevice, 0);
+    EXPECT_EQ(S().CurDevice, SlotId::Of(0));
     // Data still valid: the reopen only greets the device.
     EXPECT_EQ(Codes(*sims[0]), (std::vector<int>{CmdHello, CmdHello}));
     const std::vector<std::string> again = test::DescribeControls(Editor(0));

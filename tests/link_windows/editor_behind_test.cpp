@@ -77,7 +77,7 @@ TEST_P(EditorBehind, AGainSendForItChangesItsWindowAndDeviceOnly) {
     EXPECT_EQ(GainShown(kFront), frontBefore);
     EXPECT_EQ(GainByte(kFront), frontByte);
     EXPECT_TRUE(Sent(kFront).empty());
-    EXPECT_EQ(S().CurDevice, kFront);
+    EXPECT_EQ(S().CurDevice, SlotId::Of(kFront));
 }
 
 TEST_P(EditorBehind, ARefreshForItShowsItsImageInItsWindowOnly) {
@@ -90,7 +90,7 @@ TEST_P(EditorBehind, ARefreshForItShowsItsImageInItsWindowOnly) {
     EXPECT_EQ(GainShown(kFront), frontBefore);
     EXPECT_TRUE(Sent(kBehind).empty());
     EXPECT_TRUE(Sent(kFront).empty());
-    EXPECT_EQ(S().CurDevice, kFront);
+    EXPECT_EQ(S().CurDevice, SlotId::Of(kFront));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, EditorBehind, testing::ValuesIn(kPairs),

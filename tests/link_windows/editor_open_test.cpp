@@ -10,6 +10,7 @@
 
 #include "device_list_fixture.h"
 #include "editor/editor_form.h"
+#include "editor/editor_window.h"
 #include "editor/editors_std.h"
 #include "editor/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
@@ -50,12 +51,12 @@ TEST_F(EditorOpen, FirstOpenSendsTheReadThenTwoHellosAndShowsTheEditor) {
         EXPECT_TRUE(editor.Loaded());
         EXPECT_TRUE(editor.Visible());
         const Shared& s = S();
-        EXPECT_EQ(s.CurDevice, 0);
+        EXPECT_EQ(s.CurDevice, SlotId::Of(0));
         EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, editor.Handle());
         EXPECT_TRUE(s.Slots[0].DevDataValid);
         EXPECT_TRUE(s.OfflineOnError);
         EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
-        EXPECT_EQ(s.OpenEditors, 0);
+        EXPECT_EQ(OpenEditorCount(s), 1u);
         EXPECT_TRUE(hb.MessageBoxes().empty());
         EXPECT_TRUE(rt->HandlerErrors().empty());
         sims.clear();
@@ -89,8 +90,8 @@ TEST_F(EditorOpen, AReopenWhoseSecondHelloFailsLeavesNoTraceOfTheWindow) {
         DoubleClick(1);
         ASSERT_TRUE(Editor(1).Loaded());
         Shared& s = S();
-        ASSERT_EQ(s.CurDevice, 1);
-        ASSERT_EQ(s.OpenEditors, 0);
+        ASSERT_EQ(s.CurDevice, SlotId::Of(1));
+        ASSERT_EQ(OpenEditorCount(s), 1u);
         const size_t boxes = hb.MessageBoxes().size();
 
         sims[0]->ClearRequests();
@@ -106,11 +107,11 @@ TEST_F(EditorOpen, AReopenWhoseSecondHelloFailsLeavesNoTraceOfTheWindow) {
         EXPECT_FALSE(editor.Loaded());
         EXPECT_FALSE(editor.Visible());
         EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
-        EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, kNoEditorHwnd);
+        EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, std::nullopt);
         EXPECT_FALSE(s.Slots[0].DevDataValid);
         EXPECT_TRUE(s.Slots[0].DevOffline);
-        EXPECT_EQ(s.OpenEditors, 0);
-        EXPECT_EQ(s.CurDevice, 1);
+        EXPECT_EQ(OpenEditorCount(s), 1u);
+        EXPECT_EQ(s.CurDevice, SlotId::Of(1));
         EXPECT_TRUE(Editor(1).Loaded());
         EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
         EXPECT_FALSE(s.ModalOpen);
@@ -125,8 +126,8 @@ TEST_F(EditorOpen, AReopenWhoseSecondHelloFailsLeavesNoTraceOfTheWindow) {
         EXPECT_TRUE(editor.Visible());
         EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
         EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, editor.Handle());
-        EXPECT_EQ(s.OpenEditors, 1);
-        EXPECT_EQ(s.CurDevice, 0);
+        EXPECT_EQ(OpenEditorCount(s), 2u);
+        EXPECT_EQ(s.CurDevice, SlotId::Of(0));
         EXPECT_TRUE(rt->HandlerErrors().empty());
         sims.clear();
     }
@@ -165,7 +166,7 @@ TEST_F(EditorOpen, ASecondHelloThatNamesAnotherTypeOpensTheEditorOfThatType) {
         if (c.second == 2) {
             EXPECT_FALSE(editor.Ctl().FrameOutLink.Visible());
         }
-        EXPECT_EQ(s.OpenEditors, 0);
+        EXPECT_EQ(OpenEditorCount(s), 1u);
         EXPECT_TRUE(hb.MessageBoxes().empty());
         EXPECT_TRUE(rt->HandlerErrors().empty());
         sims.clear();
@@ -192,7 +193,7 @@ TEST_F(EditorOpen, AWindowThatCannotBeMadeStillSendsBothHellosAndOpensLater) {
     EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdHello), 2);
     EXPECT_FALSE(Opened(app->Editors().Find(*SlotId::Of(0))));
     EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
-    EXPECT_EQ(s.OpenEditors, -1);
+    EXPECT_EQ(OpenEditorCount(s), 0u);
     EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
     EXPECT_FALSE(app->DeviceList().LoadProgress.Visible());
     EXPECT_EQ(app->DeviceList().MousePointer(), ui::kPointerDefault);
@@ -207,7 +208,7 @@ TEST_F(EditorOpen, AWindowThatCannotBeMadeStillSendsBothHellosAndOpensLater) {
     ASSERT_NE(app->Editors().Find(*SlotId::Of(0)), nullptr);
     EXPECT_TRUE(app->Editors().Find(*SlotId::Of(0))->Visible());
     EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
-    EXPECT_EQ(s.OpenEditors, 0);
+    EXPECT_EQ(OpenEditorCount(s), 1u);
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device_list_fixture.h"
+#include "editor/editor_window.h"
 #include "editor/editors_std.h"
 #include "editor/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
@@ -32,7 +33,7 @@ TEST_F(DeviceList, RefreshConnectsAndGreetsEachDeviceAndListsTheUnreachableOneOf
     EXPECT_EQ(list.Caption(), "Device List");
     EXPECT_EQ(list.Kind(), ui::FormKind::MdiChild);
     EXPECT_TRUE(s.DevListOpen);
-    EXPECT_EQ(s.OpenEditors, -1);
+    EXPECT_EQ(OpenEditorCount(s), 0u);
     EXPECT_TRUE(list.SearchingLabel.Visible());
     EXPECT_EQ(list.SearchingLabel.Caption(), "Please wait, searching device......");
     EXPECT_FALSE(list.LoadingLabel.Visible());
@@ -175,7 +176,7 @@ TEST_F(DeviceList, DoubleClickOnAListWithoutRowsDoesNothing) {
     ASSERT_EQ(app->DeviceList().DeviceGrid.Rows(), 0);
     rt->UserDblClick(app->DeviceList().DeviceGrid);
     EXPECT_TRUE(hb.MessageBoxes().empty());
-    EXPECT_EQ(S().OpenEditors, -1);
+    EXPECT_EQ(OpenEditorCount(S()), 0u);
     EXPECT_FALSE(S().ModalOpen);
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
@@ -206,7 +207,7 @@ TEST_F(DeviceList, ANumberThatNamesNoSlotReachesNoSlot) {
     EXPECT_FALSE(s.Slots[32].DevDataValid);
     EXPECT_FALSE(Opened(app->Editors().Find(*SlotId::Of(0))));
     EXPECT_FALSE(Opened(app->Editors860().Find(*SlotId::Of(32))));
-    EXPECT_EQ(s.OpenEditors, -1);
+    EXPECT_EQ(OpenEditorCount(s), 0u);
     EXPECT_EQ(Row(0), "IP:127.0.0.2 - TQ4-860 - On-line");
     EXPECT_FALSE(app->DeviceList().LoadingLabel.Visible());
     EXPECT_TRUE(rt->HandlerErrors().empty());
@@ -239,7 +240,7 @@ TEST_F(DeviceList, OffLineRowAsksBeforeReconnecting) {
     EXPECT_EQ(box.icon, ui::MsgIcon::None);
     EXPECT_TRUE(sims[1]->Requests().empty());
     EXPECT_EQ(Row(1), "IP:127.0.0.3 - TQ2-5400 - Off-line");
-    EXPECT_EQ(S().OpenEditors, -1);
+    EXPECT_EQ(OpenEditorCount(S()), 0u);
     EXPECT_FALSE(S().ModalOpen);
     EXPECT_TRUE(app->DeviceList().DeviceGrid.Enabled());
 }
@@ -255,7 +256,7 @@ TEST_F(DeviceList, ReconnectFailsWhenTheDeviceCannotBeReached) {
     EXPECT_EQ(hb.MessageBoxes()[1].title, "Communication problem");
     EXPECT_EQ(hb.MessageBoxes()[1].icon, ui::MsgIcon::Exclamation);
     EXPECT_TRUE(S().Slots[0].DevOffline);
-    EXPECT_EQ(S().OpenEditors, -1);
+    EXPECT_EQ(OpenEditorCount(S()), 0u);
 }
 
 TEST_F(DeviceList, AnOpenEditorIsNotOpenedAgain) {
@@ -286,7 +287,7 @@ TEST_F(DeviceList, DemoDeviceOpensItsEditorAtOnceWithTheDemoVersions) {
     EXPECT_EQ(s.Slots[0].FwVersion, s.DemoFwVersion);
     ASSERT_NE(app->Editors().Find(*SlotId::Of(0)), nullptr);
     EXPECT_TRUE(app->Editors().Find(*SlotId::Of(0))->Loaded());
-    EXPECT_EQ(s.OpenEditors, 0);
+    EXPECT_EQ(OpenEditorCount(s), 1u);
     EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_FALSE(app->DeviceList().LoadProgress.Visible());
 }
@@ -297,7 +298,7 @@ TEST_F(DeviceList, EditorCountsChangeOnlyWhenAWindowOpened) {
     S().Session.DemoMode = true;
     ShowList();
     DoubleClick(0);
-    EXPECT_EQ(S().OpenEditors, 0);
+    EXPECT_EQ(OpenEditorCount(S()), 1u);
     EXPECT_TRUE(S().Slots[0].LinkState.EditorOpen);
     EXPECT_FALSE(Opened(app->Editors().Find(*SlotId::Of(0))));
     ASSERT_NE(app->Editors860().Find(*SlotId::Of(0)), nullptr);
@@ -346,7 +347,7 @@ TEST_F(DeviceListRoad, DoubleClickReadsTheDeviceAndOpensItsEditorThenReopensWith
     EXPECT_TRUE(editor->Loaded());
     EXPECT_EQ(editor->GainSliders[0].Value(), 45);
     EXPECT_NE(editor->Caption().find("program loaded: Evening show"), std::string::npos);
-    EXPECT_EQ(s.OpenEditors, 0);
+    EXPECT_EQ(OpenEditorCount(s), 1u);
     EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
     EXPECT_TRUE(s.Slots[0].DevIdentified);
     EXPECT_TRUE(s.Slots[0].DevDataValid);
@@ -363,12 +364,12 @@ TEST_F(DeviceListRoad, DoubleClickReadsTheDeviceAndOpensItsEditorThenReopensWith
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     rt->UserCloseForm(*editor);
     ASSERT_FALSE(editor->Loaded());
-    EXPECT_EQ(s.OpenEditors, -1);
+    EXPECT_EQ(OpenEditorCount(s), 0u);
     sims[0]->ClearRequests();
     DoubleClick(0);
     EXPECT_EQ(Codes(*sims[0]), (std::vector<int>{CmdHello, CmdHello}));
     EXPECT_TRUE(editor->Loaded());
-    EXPECT_EQ(s.OpenEditors, 0);
+    EXPECT_EQ(OpenEditorCount(s), 1u);
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 
@@ -432,7 +433,7 @@ TEST_F(DeviceListRoad, DeviceLostDuringTheReadOpensNoEditor) {
         EXPECT_EQ(hb.MessageBoxes().back().text, armed ? std::string(kOfflineText) : "Device disconnected");
         EXPECT_EQ(hb.MessageBoxes().back().title, "Communication problem");
         EXPECT_FALSE(Opened(app->Editors().Find(*SlotId::Of(0))));
-        EXPECT_EQ(s.OpenEditors, -1);
+        EXPECT_EQ(OpenEditorCount(s), 0u);
         EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
         EXPECT_FALSE(s.Slots[0].DevDataValid);
         EXPECT_TRUE(s.Slots[0].DevOffline);
@@ -489,7 +490,7 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         EXPECT_EQ(hb.MessageBoxes().back().title, "Communication problem");
         EXPECT_FALSE(Opened(app->Editors().Find(*SlotId::Of(0))));
         EXPECT_FALSE(Opened(app->Editors860().Find(*SlotId::Of(0))));
-        EXPECT_EQ(s.OpenEditors, -1);
+        EXPECT_EQ(OpenEditorCount(s), 0u);
         EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
         EXPECT_FALSE(s.Slots[0].LinkState.Connected);
         EXPECT_TRUE(s.Slots[0].DevOffline);
@@ -521,7 +522,7 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         EXPECT_TRUE(s.Slots[0].LinkState.Connected);
         EXPECT_FALSE(s.Slots[0].DevOffline);
         EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
-        EXPECT_EQ(s.OpenEditors, 0);
+        EXPECT_EQ(OpenEditorCount(s), 1u);
         const ui::Form* editor = c.type == 3 ? static_cast<const ui::Form*>(app->Editors860().Find(*SlotId::Of(0)))
                                              : static_cast<const ui::Form*>(app->Editors().Find(*SlotId::Of(0)));
         ASSERT_NE(editor, nullptr);
@@ -563,7 +564,7 @@ TEST_F(DeviceListRoad, OffLineRowReconnectsAndReadsTheDeviceAnew) {
     EXPECT_EQ(Row(0), "IP:127.0.0.2 - Stage left - On-line");
     EXPECT_FALSE(s.Slots[0].DevOffline);
     EXPECT_TRUE(s.Slots[0].LinkState.Connected);
-    EXPECT_EQ(s.OpenEditors, 0);
+    EXPECT_EQ(OpenEditorCount(s), 1u);
     ASSERT_NE(app->Editors().Find(*SlotId::Of(0)), nullptr);
     EXPECT_TRUE(app->Editors().Find(*SlotId::Of(0))->Loaded());
 }

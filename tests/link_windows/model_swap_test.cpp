@@ -13,6 +13,7 @@
 
 #include "device_list_fixture.h"
 #include "editor/editor_form.h"
+#include "editor/editor_window.h"
 #include "editor/editors_std.h"
 #include "editor/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
@@ -114,8 +115,8 @@ protected:
         EXPECT_EQ(Row(kBehind), "IP:127.0.0.3 - Swapped unit - On-line");
         EXPECT_TRUE(s.Slots[kBehind].LinkState.EditorOpen);
         EXPECT_TRUE(s.Slots[kBehind].DevDataValid);
-        EXPECT_EQ(s.OpenEditors, 1);  // two open: the front one and this one
-        EXPECT_EQ(s.CurDevice, kBehind);
+        EXPECT_EQ(OpenEditorCount(s), 2u);  // two open: the front one and this one
+        EXPECT_EQ(s.CurDevice, SlotId::Of(kBehind));
 
         // The last working-memory read, after the first hello, is of the new family's length.
         const std::vector<int> codes = Codes(*sims[kBehind]);
@@ -181,7 +182,7 @@ TEST_F(ModelSwap, WithTheOldEditorClosedTheNewFamilysEditorOpensWithTheDevicesVa
         OpenBothThenSilenceBehind(w);
         rt->UserCloseForm(*old_);  // off-line: no question
         ASSERT_FALSE(old_->Loaded());
-        ASSERT_EQ(S().OpenEditors, 0);
+        ASSERT_EQ(OpenEditorCount(S()), 1u);
         SwapBehindFor(w.after);
 
         ReconnectBehind();
@@ -190,6 +191,41 @@ TEST_F(ModelSwap, WithTheOldEditorClosedTheNewFamilysEditorOpensWithTheDevicesVa
         // Closed, it was built ahead again for its next opening; the device is not of its family now.
         EXPECT_EQ(KeptWindow(w.before, kBehind), nullptr) << "the old family's window is kept";
         ExpectNewEditorLive(w);
+        sims.clear();
+    }
+}
+
+// The device that answers behind is a new one with the name it came with, its model's: the row
+// shows it on-line under that name. Only the old family's window of that slot goes, told once; the
+// editor in front, of the family the device behind now has, stays open and takes edits, and no
+// later event closes anything.
+TEST_F(ModelSwap, AdoptingTheNewTypeClosesOnlyTheSlotsOldEditor) {
+    for (const Swap& w : kSwaps) {
+        SCOPED_TRACE(w.name);
+        OpenBothThenSilenceBehind(w);
+        S().Slots[kBehind].DevName = "Old unit";
+        EditorForm& front = Editor(kFront);
+        sims[kBehind]->WithDevice([&w](devsim::Device& d) { d = devsim::Device(w.after); });
+        sims[kBehind]->SetFailure(Failure::None);
+
+        ReconnectBehind();
+
+        EXPECT_EQ(BoxesSince(), (std::vector<std::string>{"Do you want to connect this device, are you sure ? ",
+                                                           kOtherModelText}));
+        EXPECT_EQ(S().Slots[kBehind].DevType, w.after);
+        EXPECT_EQ(KeptWindow(w.before, kBehind), nullptr) << "the old family's window is kept";
+        EXPECT_EQ(Row(kBehind), "IP:127.0.0.3 - TQ4-860 - On-line");
+        EXPECT_TRUE(Editor(kBehind).Loaded());
+        EXPECT_TRUE(front.Loaded());
+        EXPECT_TRUE(front.Ctl().GainText[0].EffectivelyEnabled());
+        EXPECT_TRUE(S().Slots[kFront].LinkState.EditorOpen);
+
+        hb.Advance(3000);
+        EXPECT_EQ(BoxesSince().size(), 2u) << "a later event closed something";
+        EXPECT_TRUE(front.Loaded());
+        EXPECT_TRUE(Editor(kBehind).Loaded());
+        EXPECT_EQ(OpenEditorCount(S()), 2u);
+        EXPECT_TRUE(rt->HandlerErrors().empty());
         sims.clear();
     }
 }
@@ -241,10 +277,9 @@ TEST_F(ModelSwap, AWindowBuiltAheadForTheOldFamilyGoesAndEachReturnLeavesOneWind
 }
 
 // The defence behind the above: were a window of one family still to take an edit over a device of
-// the other (here the slot's type changed under an open 860R editor, as a hello naming a standard
-// model would change it), the edit reaches no device and does not stand: nothing is sent, and once
-// the event is over the window, which cannot show the device, closes with the same message.
-TEST_F(ModelSwap, AnEditOnAWindowOfTheOtherFamilyIsRefusedAndTheWindowCloses) {
+// the other (here the slot's type changed under an open 860R editor without being adopted), the
+// edit reaches no device: nothing is sent, now or later.
+TEST_F(ModelSwap, AnEditOnAWindowOfTheOtherFamilyIsRefused) {
     StartFound({3});
     ShowList();
     DoubleClick(0);
@@ -256,24 +291,13 @@ TEST_F(ModelSwap, AnEditOnAWindowOfTheOtherFamilyIsRefusedAndTheWindowCloses) {
     S().Slots[0].DevType = 0;
     sims[0]->ClearRequests();
 
-    // The user selects the box's text and types over it: the first event over, the window closes
-    // and what is typed reaches nothing (the keys go on to the device list in front, whose row
-    // Return would open afresh).
+    // The user selects the box's text and types over it and presses Return.
     rt->UserSelectAll(in2L);
     rt->UserType(in2L, "-20");
-    EXPECT_EQ(rt->ActiveForm(), &app->DeviceList());
+    rt->UserKeyStroke(ui::kKeyReturn, 0, ui::kKeyReturn);
 
     EXPECT_TRUE(sims[0]->Requests().empty());
-    EXPECT_FALSE(e.Loaded());
-    EXPECT_FALSE(S().Slots[0].LinkState.EditorOpen);
-    EXPECT_EQ(S().OpenEditors, -1);
-    ASSERT_EQ(hb.MessageBoxes().size(), boxes + 1);  // no "Are you sure ?"
-    EXPECT_EQ(hb.MessageBoxes().back().text, kOtherModelText);
-    EXPECT_EQ(hb.MessageBoxes().back().title, "Edit window");
-    // Nothing more reaches the device from it, and once the event is over the window is gone.
-    hb.Advance(3000);
-    EXPECT_TRUE(sims[0]->Requests().empty());
-    EXPECT_EQ(KeptWindow(3, 0), nullptr);
+    EXPECT_EQ(hb.MessageBoxes().size(), boxes);
     EXPECT_TRUE(rt->HandlerErrors().empty());
 }
 

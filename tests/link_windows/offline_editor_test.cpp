@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "device_list_fixture.h"
 #include "editor/editor_form.h"
+#include "editor/editor_window.h"
 #include "editor/editors_std.h"
 #include "editor/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
@@ -47,7 +48,7 @@ protected:
         StartFound({f.front, f.behind});
         boxesBefore_ = hb.MessageBoxes().size();
         OpenBehindThenFront(prepareBehind);
-        ASSERT_EQ(S().OpenEditors, 1);
+        ASSERT_EQ(OpenEditorCount(S()), 2u);
     }
 
     // The behind device falls silent; supervision runs until it has told the user.
@@ -207,7 +208,7 @@ TEST_F(OfflineEditor, TheEditorBehindTakesNoEditsUntilTheDeviceListReconnectsIt)
 
         // The user tries it anyway, with the editor made current.
         rt->UserActivateForm(behind);
-        ASSERT_EQ(s.CurDevice, kBehind);
+        ASSERT_EQ(s.CurDevice, SlotId::Of(kBehind));
         sims[kBehind]->ClearRequests();
         const std::vector<uint8_t> image = ProgramImage(kBehind);
         const int32_t fader = c.GainSliders[0].Value();
@@ -318,7 +319,7 @@ TEST_F(OfflineEditor, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
         EXPECT_EQ(SilentBoxes(), 2u);
         EXPECT_TRUE(behind.Loaded());
         EXPECT_TRUE(s.Slots[kBehind].LinkState.EditorOpen);
-        EXPECT_EQ(s.OpenEditors, 1);
+        EXPECT_EQ(OpenEditorCount(s), 2u);
         EXPECT_TRUE(s.Slots[kBehind].DevOffline);
         EXPECT_FALSE(s.Slots[kBehind].DevDataValid);
         EXPECT_FALSE(s.Slots[kBehind].LinkState.Connected);
@@ -359,7 +360,7 @@ TEST_F(OfflineEditor, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
 
         // The open editor shows the device's values and takes edits again.
         EXPECT_TRUE(behind.Loaded());
-        EXPECT_EQ(s.OpenEditors, 1);
+        EXPECT_EQ(OpenEditorCount(s), 2u);
         EXPECT_TRUE(s.Slots[kBehind].DevDataValid);
         EXPECT_EQ(c.GainText[0].Text(), "5");
         EXPECT_NE(behind.Caption().find("program loaded: Restarted"), std::string::npos) << behind.Caption();
@@ -367,7 +368,7 @@ TEST_F(OfflineEditor, AReconnectedEditorShowsTheDeviceOrStaysOffLine) {
         EXPECT_TRUE(c.GainText[0].EffectivelyEnabled());
         EXPECT_TRUE(c.FrameBtnIcon.EffectivelyEnabled());
         // The editor in front is still the current one.
-        EXPECT_EQ(s.CurDevice, kFront);
+        EXPECT_EQ(s.CurDevice, SlotId::Of(kFront));
         ExpectTypedGainSent(behind);
         EXPECT_EQ(SilentBoxes(), 2u);
         EXPECT_TRUE(rt->HandlerErrors().empty());

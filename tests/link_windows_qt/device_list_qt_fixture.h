@@ -144,7 +144,7 @@ public:
         EXPECT_TRUE(w->isVisible());
         EXPECT_FALSE(w->visibleRegion().isEmpty());
         EXPECT_TRUE(app->State().Slots[slot].LinkState.EditorOpen);
-        EXPECT_EQ(app->State().CurDevice, static_cast<int16_t>(slot));
+        EXPECT_EQ(app->State().CurDevice, SlotId::Of(slot));
         // Keys act in it at once: its focus is on a control a person sees.
         const ui::Control* focused = editor->ActiveControl();
         ASSERT_NE(focused, nullptr);

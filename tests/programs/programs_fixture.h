@@ -95,7 +95,7 @@ protected:
         sims_.clear();
         OpenSlot(kSlot, type, medium);
         Shared& s = S();
-        s.CurDevice = kSlot;
+        s.CurDevice = SlotId::Of(kSlot);
         if (editor && type != 3) {
             f_ = &editors_.Form(kId);
             f_->Load();

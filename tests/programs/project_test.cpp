@@ -307,7 +307,7 @@ TEST_F(ProjectTest, StoreFailsOnALostDeviceAndOnALockedOne) {
 
     for (auto lock : {&DevRec::Locked, &DevRec::PasswordSet}) {
         Open(0);
-        Dev().*lock = 1.0;
+        Dev().*lock = true;
         StoreProject();
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(hb_.MessageBoxes().back().text, "Error: store not possible");

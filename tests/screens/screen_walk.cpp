@@ -316,7 +316,6 @@ void WalkWindows(const Visitor& visit) {
                                   : static_cast<ui::Form&>(EditFormStd(s, *SlotId::Of(slot)));
         f.Show();
         QWidget* editorWindow = ui::QtBackend::WindowOf(f);
-        s.OpenEditors = static_cast<int16_t>(s.OpenEditors + 1);
         s.Slots[slot].LinkState.EditorOpen = true;
         for (int16_t tab : ReachableTabs(f)) {
             rt.UserClick(f.Array<ui::Image>("ImgNameTab")[tab]);

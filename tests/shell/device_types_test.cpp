@@ -279,3 +279,38 @@ TEST(DeviceTypeLookup, AProbeReplyNamesTheTypeOfTheProbedFamily) {
 
 }  // namespace
 }  // namespace sonvela
+
+namespace sonvela {
+namespace {
+
+struct TypeChangeWindows : WindowHooks {
+    MsgAnswer MsgBox(const std::string&, MsgButtons, MsgIcon, const std::string&) override { return MsgAnswer::Ok; }
+    void SetDeviceListRow(SlotId, const std::string&) override {}
+    void CloseEditor(SlotId) override {}
+    void DeviceTypeChanged(SlotId slot) override { changed.push_back(slot.Number()); }
+    std::vector<int> changed;
+};
+
+// A slot of type 0 whose data were read, told of type `named`: only a known, other type is taken,
+// makes the data stale and is told once.
+TEST(AdoptDeviceType, TakesOnlyAKnownOtherTypeAndTellsTheWindowsOnce) {
+    const struct {
+        int16_t named;
+        bool taken;
+    } cases[] = {{0, false}, {3, true}, {2, true}, {4, false}, {-1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        auto s = std::make_unique<Shared>();
+        TypeChangeWindows windows;
+        s->Windows = &windows;
+        const SlotId slot = *SlotId::Of(5);
+        s->Slot(slot).DevDataValid = true;
+        EXPECT_EQ(AdoptDeviceType(*s, slot, c.named), c.taken);
+        EXPECT_EQ(s->Slot(slot).DevType, c.taken ? c.named : 0);
+        EXPECT_EQ(s->Slot(slot).DevDataValid, !c.taken);
+        EXPECT_EQ(windows.changed, c.taken ? std::vector<int>{5} : std::vector<int>{});
+    }
+}
+
+}  // namespace
+}  // namespace sonvela

@@ -55,8 +55,7 @@ TEST(InitCfg, MissingOrShortFileReadsAsZeros) {
 
 TEST(SharedState, StartsAtZeroEmptyFalse) {
     auto s = std::make_unique<Shared>();
-    EXPECT_EQ(s->CurDevice, 0);
-    EXPECT_EQ(s->OpenEditors, 0);
+    EXPECT_FALSE(s->CurDevice.has_value());  // no editor in front yet
     EXPECT_TRUE(s->LinkIdle);  // no exchange runs
     EXPECT_EQ(s->DpiScale, 0.0);
     EXPECT_TRUE(s->AppFolder.empty());
@@ -84,7 +83,6 @@ TEST(SharedState, StartupAndLoadSteps) {
     EXPECT_EQ(s->DemoFwVersion, "1.0.4");
 
     ApplyMainLoadState(*s);
-    EXPECT_EQ(s->OpenEditors, -1);
 
     const auto& def = DefaultImageStd();
     for (std::size_t slot : {std::size_t{0}, std::size_t{17}, std::size_t{32}}) {

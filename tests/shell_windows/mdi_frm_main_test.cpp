@@ -6,6 +6,7 @@
 
 #include "../link_windows/device_list_fixture.h"
 #include "devsim.h"
+#include "editor/editor_window.h"
 #include "editor/editors_std.h"
 #include "editor/std_editor_window.h"
 #include "link/commands.h"
@@ -26,6 +27,17 @@ constexpr uint8_t kByeCode = 15;
 const std::string kExitQuestion = "               Are you sure ? ";
 
 using MainWindow = ProgramFixture;
+
+// The windows of slots 0 .. open - 1 made and taken as open editors, those of slots open .. 2 not.
+void MarkEditorsOpen(App& app, int open) {
+    for (int16_t i = 0; i < 3; ++i) {
+        StdEditorWindow& f = app.Editors().Form(*SlotId::Of(i));
+        if (i < open)
+            f.Ctl().EditorHwnd = f.Handle();
+        else
+            f.Ctl().EditorHwnd.reset();
+    }
+}
 
 TEST_F(MainWindow, LoadBuildsMenusTimersAndSharedState) {
     StartToMain();
@@ -56,7 +68,7 @@ TEST_F(MainWindow, LoadBuildsMenusTimersAndSharedState) {
     EXPECT_FALSE(m.SpareTimer.Running());
     EXPECT_FALSE(m.SupervisionTimer.Running());
 
-    EXPECT_EQ(s.OpenEditors, -1);
+    EXPECT_EQ(OpenEditorCount(s), 0u);
     EXPECT_EQ(ModelName[3], ModelName[0]);
     // Program memory: 0..63 of every slot from the factory image, entry 64 and the 860R store empty.
     const auto& def = DefaultImageStd();
@@ -80,12 +92,12 @@ TEST_F(MainWindow, LoadBuildsMenusTimersAndSharedState) {
 TEST_F(MainWindow, ConnectMenuIsEnabledOnlyWhileNoEditorIsOpen) {
     StartToMain();
     const ui::Menu& connect = app->Main().ConnectionMode;
-    // {OpenEditors, menu enabled within one second}
-    const std::vector<std::pair<int16_t, bool>> steps = {{0, false}, {2, false}, {-1, true}, {0, false}, {-1, true}};
+    // {editors open, menu enabled within one second}
+    const std::vector<std::pair<int16_t, bool>> steps = {{1, false}, {3, false}, {0, true}, {1, false}, {0, true}};
     for (const auto& [open, enabled] : steps) {
-        S().OpenEditors = open;
+        MarkEditorsOpen(*app, open);
         hb.Advance(1000);
-        EXPECT_EQ(connect.Enabled(), enabled) << "OpenEditors " << open;
+        EXPECT_EQ(connect.Enabled(), enabled) << "editors open: " << open;
     }
 }
 
@@ -321,7 +333,7 @@ TEST_F(Connect, DoesNothingWhileAnEditorOrADiscoveryWindowIsOpen) {
         StartFound({0});
         ShowList();
         if (editor)
-            S().OpenEditors = 0;
+            MarkEditorsOpen(*app, 1);
         else
             app->Connection().SelDevice.Show();
         const size_t boxes = hb.MessageBoxes().size();
@@ -419,7 +431,7 @@ TEST_F(ConnectRoad, FromConnectToAFilledEditorOverTcp) {
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->Loaded());
     EXPECT_EQ(editor->GainSliders[0].Value(), 25);
-    EXPECT_EQ(S().OpenEditors, 0);
+    EXPECT_EQ(OpenEditorCount(S()), 1u);
     hb.Advance(1000);
     EXPECT_FALSE(app->Main().ConnectionMode.Enabled());
     EXPECT_TRUE(hb.MessageBoxes().empty());
