@@ -13,8 +13,8 @@
 
 #include "device_list_fixture.h"
 #include "editor/editor_form.h"
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
 #include "link/commands.h"

@@ -6,8 +6,8 @@
 
 #include "../link_windows/device_list_fixture.h"
 #include "devsim.h"
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/std_editor_window.h"
 #include "link/commands.h"
 #include "link/device_text.h"
 #include "link/transaction.h"
