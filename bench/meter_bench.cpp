@@ -42,9 +42,9 @@
 
 #include "bare_socket.h"
 #include "devsim.h"
-#include "editor/editors_std.h"
+#include "editor_std/editors_std.h"
 #include "editor/meter_poll.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/std_editor_window.h"
 #include "offscreen_app.h"
 #include "qt_bench.h"
 #include "ratio_reporter.h"

@@ -60,10 +60,10 @@
 #include <vector>
 
 #include "../tests/commands/model_values.h"
-#include "editor/editors_std.h"
+#include "editor_std/editors_std.h"
 #include "editor/frm_view_graph.h"
 #include "editor/graph_view.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/std_editor_window.h"
 #include "qt_bench.h"
 #include "shell/state.h"
 #include "shell/tables.h"

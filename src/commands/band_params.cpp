@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/eq_band.h"
+#include "commands/eq_encoding.h"
 #include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/output_senders.h"

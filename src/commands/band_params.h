@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/eq_band.h"
+#include "commands/eq_encoding.h"
 #include "commands/params.h"
 #include "curves/response.h"
 #include "link/transaction.h"

@@ -1,18 +1,14 @@
 #pragma once
-// One EQ band of a channel: its encoding, its store and setters, and its readers of the image (its
-// show and the editor's sender are in editor/eq_band_view.h). Its values are rows of
-// commands/band_params.h, whose one setter the setters here call.
+// One EQ band of a channel: its setters and its readers of the image (its encoding is in
+// commands/eq_encoding.h; its show and the editor's sender are in editor/eq_band_view.h). Its values
+// are rows of commands/band_params.h, whose one setter the setters here call.
 //
 // Bands are addressed by their control index on the channel page: 0..11 on an input page (row =
-// index), 12..16 on an output page (row = index - 12); band = EqBandBase(ch) + row. A band's five
-// image bytes are its filter type, its frequency (whole Hz, big-endian), its Q index and its gain
-// byte.
+// index), 12..16 on an output page (row = index - 12); band = EqBandBase(ch) + row.
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
-#include <string>
 
+#include "commands/eq_encoding.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/slot.h"
@@ -21,51 +17,9 @@ namespace sonvela {
 
 class Family;
 
-// Filter types 0..5 (Bell, HiShQ, LoShQ, HP-Q, LP-Q, Notch); Q index 0..100; gain byte 0..60 for
-// -15..+15 dB in 0.5 dB steps (30 is 0 dB; the gain slider runs 1..61, value 61 - byte);
-// frequency 20..20000 Hz.
-inline constexpr uint8_t kLastFilterType = 5;
-inline constexpr uint8_t kLastQIndex = 100;
-inline constexpr int32_t kEqGainLast = 60;
-inline constexpr int32_t kEqMinHz = 20, kEqMaxHz = 20000;
-
-inline constexpr uint8_t kEqZeroDbByte = 30;
-
-// The EQ markers' own vertical scale, whatever the graph's height.
-inline constexpr double kEqMarkerUnitsPerDb = 60;
-
-// The control index of an output page's first band: input pages use 0..kInputBands - 1, output
-// pages kFirstOutputBandIndex .. kFirstOutputBandIndex + kOutputBands - 1.
-inline constexpr int16_t kFirstOutputBandIndex = kInputBands;
-
-// A filter type outside 0..5 counts as the nearest: past the last, the last (Notch).
-constexpr int16_t EqFilterType(int32_t code) { return static_cast<int16_t>(code < 0 ? 0 : code > kLastFilterType ? kLastFilterType : code); }
-// Gain byte (clamped) in dB, the byte of a gain slider value (clamped) and the slider value of a byte.
-constexpr double EqGainDb(uint8_t b) { return std::min<int32_t>(b, kEqGainLast) / 2.0 - 15; }
-constexpr uint8_t EqGainByte(int32_t v) { return static_cast<uint8_t>(std::clamp(kEqGainLast + 1 - v, 0, kEqGainLast)); }
-constexpr int32_t EqGainStep(uint8_t b) { return kEqGainLast + 1 - std::min<int32_t>(b, kEqGainLast); }
-// The byte of a gain in dB: the nearest half dB (a quarter dB rounds away from 0 dB), held to the scale.
-uint8_t EqGainByteOfDb(double db);
-// A frequency clamped to 20..20000 Hz and cut to whole Hz.
-int32_t EqClampHz(double hz);
-// Q value of Q index q (clamped) for a filter type: the bell table, 0.1 .. 5.1 in 0.05 steps for
-// the shelves and the passes, q + 4 for the notch; the value its 15-digit text denotes.
-double EqQValue(int16_t type, int32_t q);
-// Shown texts: the gain in dB ("-14.5"), the Q value.
-std::string EqGainText(const Shared& s, uint8_t b);
-std::string EqQText(const Shared& s, int16_t type, int32_t q);
-
-// The values of a band that its controls set (its filter type and on/off state are rows of their own).
-struct EqBandValues {
-    int32_t hz;
-    uint8_t q;
-    uint8_t gain;
-};
 // The band as the image holds it, clamped (through its rows); throws std::out_of_range for a band
 // number no channel of the layout has.
 EqBandValues EqBandAt(const Family& fam, int16_t band);
-// The band's five image bytes, of filter type `type` (0..5), each value held to its range.
-std::array<uint8_t, 5> EqBandBytesOf(int16_t type, const EqBandValues& v);
 
 // Band `row` of channel ch takes v, each value held, with the band's filter type (a type outside
 // 0..5 as the nearest) and on/off state as the model holds them, sent first in one CmdSetEqBand through the band's rows (SetBandValues) and stored when the device took it. A row

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/params.h"
+#include "commands/byte_scale.h"
 #include "link/transaction.h"
 #include "shell/slot.h"
 

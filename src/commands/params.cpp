@@ -9,7 +9,6 @@
 #include "commands/family.h"
 #include "commands/gain.h"
 #include "commands/output_senders.h"
-#include "commands/polarity_mute.h"
 #include "commands/sender_support.h"
 #include "link/commands.h"
 #include "link/requests.h"
@@ -67,6 +66,12 @@ constexpr ShapeBodies kDelayBytes{
 };
 
 // Bit ch of one byte, the byte's bits past the family's channels cleared whenever it is written.
+// The bits of `bits` for the first `channels` channels: stray bits never survive.
+uint8_t ChannelBits(int16_t channels, uint32_t bits) {
+    const uint32_t kept = channels >= 8 ? 0xFFU : (1U << static_cast<uint32_t>(std::max<int16_t>(channels, 0))) - 1U;
+    return static_cast<uint8_t>(bits & kept);
+}
+
 ParamValue BitValue(const Family& fam, const ParamPlace& at, ChannelId ch) {
     return (fam.At(fam.L.*at.byte) & BitMask[ch.Index()]) != 0 ? 1 : 0;
 }

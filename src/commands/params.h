@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 
+#include "commands/byte_scale.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/model_change.h"
@@ -38,26 +39,6 @@ using ParamValue = int32_t;
 // Which link group moves a parameter: the edited channel's own (inputs or outputs), only the
 // outputs' group, or none (a channel's routing stays its own).
 enum class ParamLink : uint8_t { ChannelGroup, OutputGroup, None };
-
-// A scale of bytes 0..last shown as numbers: the shown number and text of a byte, the keyboard
-// slider's step of a byte and back, and the typed number snapped to the nearest shown number (a tie
-// to the lower, outside the ends to the end).
-struct ByteScale {
-    int32_t last;
-    double (*number)(uint8_t b);
-    std::string (*text)(const Shared& s, uint8_t b);
-    int32_t (*step)(uint8_t b);
-    uint8_t (*byteOfStep)(int32_t step);
-    double (*snap)(double x);
-};
-
-// A typed number snapped to the nearest of Number(0) .. Number(Last), a scale rising with the byte:
-// the snapping grid of a byte scale is its own shown numbers, so it is never written twice.
-template <int32_t Last, double (*Number)(uint8_t)>
-double SnapToScale(double x) {
-    const auto at = [](std::size_t b) { return Number(static_cast<uint8_t>(b)); };
-    return at(NearestCandidateIndex(x, static_cast<std::size_t>(Last) + 1, at));
-}
 
 // How a row's value sits at its place in the family's layout; one value and one store body each
 // serves every row of a shape, and one request body every strip row.

@@ -25,14 +25,6 @@
 namespace sonvela {
 namespace {
 
-using ui::CheckBox;
-using ui::ComboBox;
-using ui::OptionButton;
-using ui::Slider;
-using ui::UpDown;
-
-constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
-
 // One body for both families: the model taken from the image, then shown; the image is only read
 // and nothing is sent. Nothing waits in between, so the boxes it repaints at once paint together at
 // its end.

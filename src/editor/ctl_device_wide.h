@@ -1,6 +1,7 @@
 #pragma once
-// The device-wide controls of the standard editor: line output and trigger dialog, IP dialog,
-// front-panel LED mode, sleep mode, the standby button and the channel link boxes.
+// The device-wide controls of both editors: line output and trigger dialog, IP dialog, front-panel
+// LED mode, sleep mode, the standby button and the channel link boxes. The standard window hooks
+// them up in editor_std/std_editor_window_handlers.cpp.
 
 #include <cstdint>
 
@@ -9,7 +10,6 @@
 namespace sonvela {
 
 class EditorForm;
-class StdEditorWindow;
 struct Shared;
 namespace ui {
 class CheckBox;
@@ -19,20 +19,6 @@ class Form;
 
 inline constexpr const char* kUsbOnlyText = "Function available only in USB Mode";
 inline constexpr const char* kUsbOnlyTitle = "IP Setting";
-
-// Value controls: each calls its sender.
-void CheckLineOut_Click(StdEditorWindow& f);  // only a TQ4-860 (type 0) has the line output
-void CheckSleepMode_Click(StdEditorWindow& f);
-void OptionMeterMode_Click(StdEditorWindow& f, int16_t index);
-void CheckLinkIn_Click(StdEditorWindow& f);
-void CheckLinkOut_Click(StdEditorWindow& f, int16_t index);
-// The trigger dialog, with ModalOpen held while it is open.
-void LabelTrigger_Click(StdEditorWindow& f);
-// Over TCP/IP only the message kUsbOnlyText; over USB the IP dialog with ModalOpen held.
-void LblBtnIP_Click(StdEditorWindow& f);
-// Toggles the device's standby and shows it (SendStandby), the busy arrow over the button
-// meanwhile.
-void ImageStandBy_Click(StdEditorWindow& f);
 
 // The bodies both editor families share: the trigger dialog and the IP dialog (or the message
 // over TCP/IP) opened from `editor` for its slot with ModalOpen held, and the standby toggle with the busy
@@ -46,8 +32,5 @@ void LineOutClicked(EditorForm& f);
 void SleepModeClicked(EditorForm& f);
 void LedModeClicked(EditorForm& f, int16_t index);
 void LinkBoxClicked(EditorForm& f, ui::CheckBox& box);
-
-// Hooks the handlers above to their controls.
-void WireDeviceWideHandlers(StdEditorWindow& f);
 
 }  // namespace sonvela

@@ -8,18 +8,14 @@
 #include "commands/params.h"
 #include "commands/sender_support.h"
 #include "editor/editor_family.h"
+#include "editor/editor_form.h"
 #include "editor/input_source_view.h"
 #include "editor/param_views.h"
-#include "editor/std_editor_window.h"
 #include "editor/value_control.h"
 #include "linking/links.h"
 #include "shell/state.h"
 
 namespace sonvela {
-
-void InputSourceOptions_Click(StdEditorWindow& f, int16_t index) { Handled(SendInputSource(f.S(), f.Slot(), index)); }
-
-void OptionAnalMode_Click(StdEditorWindow& f, int16_t index) { Handled(SendAnalogInput(f.S(), f.Slot(), index)); }
 
 void OptionDigMode_Click(EditorForm& f, int16_t index) { Handled(SendDigitalInput(f.S(), f.Slot(), index)); }
 
@@ -71,12 +67,6 @@ void WireSharedInputs(EditorForm& f) {
 }
 
 }  // namespace
-
-void WireInputHandlers(StdEditorWindow& f) {
-    f.InputSourceOptions.OnClick = [&f](int16_t i) { InputSourceOptions_Click(f, i); };
-    f.OptionAnalMode.OnClick = [&f](int16_t i) { OptionAnalMode_Click(f, i); };
-    WireSharedInputs(f);
-}
 
 void WireInputHandlers(EditorForm& f) { WireSharedInputs(f); }
 

@@ -1,19 +1,16 @@
 #pragma once
-// Input source, analog and digital input choice and noise type handlers, and the clicks of the
-// strip rows' check boxes and toggles (polarity, mute: editor/param_views.h). The standard editor
-// has all of them; the 860R editor has the digital input, noise type and the strip's, run by the
-// same bodies for the family of the window's slot.
+// Digital input choice and noise type handlers, and the clicks of the strip rows' check boxes and
+// toggles (polarity, mute: editor/param_views.h), run by the same bodies for the family of the
+// window's slot; the standard editor adds its input source and analog input choices
+// (editor_std/std_editor_window.h).
 
 #include <cstdint>
 
 namespace sonvela {
 
 class EditorForm;
-class StdEditorWindow;
 struct StripControl;
 
-void InputSourceOptions_Click(StdEditorWindow& f, int16_t index);
-void OptionAnalMode_Click(StdEditorWindow& f, int16_t index);
 void OptionDigMode_Click(EditorForm& f, int16_t index);
 void OptionNoiseLev_Click(EditorForm& f, int16_t index);
 // A strip row's check box of channel `index` clicked: sent, taken back to its state before the
@@ -24,9 +21,7 @@ void StripCheckBox_Click(EditorForm& f, const StripControl& strip, int16_t index
 // nothing.
 void StripToggle_Click(EditorForm& f, const StripControl& strip, int16_t index);
 
-// Hooks the handlers above to the window's controls (on the 860R window those it has).
-void WireInputHandlers(StdEditorWindow& f);
-// The handlers of the controls both windows have.
+// Hooks the handlers of the controls both windows have.
 void WireInputHandlers(EditorForm& f);
 
 }  // namespace sonvela

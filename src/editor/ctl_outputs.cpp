@@ -4,11 +4,11 @@
 #include "commands/output_senders.h"
 #include "commands/params.h"
 #include "commands/sender_support.h"
+#include "editor/editor_form.h"
 #include "editor/graph_view.h"
 #include "editor/output_senders_view.h"
 #include "editor/param_views.h"
 #include "editor/routing_view.h"
-#include "editor/std_editor_window.h"
 #include "editor/value_control.h"
 #include "linking/links.h"
 #include "shell/state.h"
@@ -59,17 +59,10 @@ void ComboVoltage_Click(EditorForm& f, int16_t pos) {
     Handled(LinkSpeakerDrive(s, f.Slot(), pos));
 }
 
-void ComboRout_Click(StdEditorWindow& f) { Handled(SendOutputRouting(f.S(), f.Slot(), 0)); }
-
 void WireOutputHandlers(EditorForm& f) {
     f.Ctl().ComboHpLpS.OnClick = [&f](int16_t k) { ComboHpLpS_Click(f, k); };
     f.Ctl().TextHpLpF.OnKeyPress = [&f](int16_t k, int16_t& key) { TextHpLpF_KeyPress(f, k, key); };
     f.Ctl().ComboVoltage.OnClick = [&f](int16_t pos) { ComboVoltage_Click(f, pos); };
-}
-
-void WireOutputHandlers(StdEditorWindow& f) {
-    WireOutputHandlers(static_cast<EditorForm&>(f));
-    f.ComboRout.OnClick = [&f] { ComboRout_Click(f); };
 }
 
 }  // namespace sonvela

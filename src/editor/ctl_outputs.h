@@ -1,6 +1,6 @@
 #pragma once
-// Crossover and speaker drive handlers of both editor windows, and the output routing list of the
-// standard one. The windows name these controls alike (ComboHpLpS, TextHpLpF, ComboVoltage); the
+// Crossover and speaker drive handlers of both editor windows (the standard one's output routing
+// list is its own: editor_std/std_editor_window.h). The windows name these controls alike (ComboHpLpS, TextHpLpF, ComboVoltage); the
 // outputs and filter numbers come from the family of the window's slot.
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 namespace sonvela {
 
 class EditorForm;
-class StdEditorWindow;
 
 // Slope chosen for filter k (0 high-pass, 1 low-pass) of the output shown.
 void ComboHpLpS_Click(EditorForm& f, int16_t k);
@@ -16,12 +15,8 @@ void ComboHpLpS_Click(EditorForm& f, int16_t k);
 void TextHpLpF_KeyPress(EditorForm& f, int16_t k, int16_t& keyAscii);
 // Speaker drive of output pos (0 Left, 1 Right, 2 Sub).
 void ComboVoltage_Click(EditorForm& f, int16_t pos);
-// Standard window only.
-void ComboRout_Click(StdEditorWindow& f);
 
 // The crossover and speaker drive controls of either window.
 void WireOutputHandlers(EditorForm& f);
-// Those and the standard window's routing list.
-void WireOutputHandlers(StdEditorWindow& f);
 
 }  // namespace sonvela

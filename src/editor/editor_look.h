@@ -14,6 +14,24 @@
 
 namespace sonvela {
 
+// Index of the design element of MeterTimer; run-time elements take the slot number (0..32).
+inline constexpr int16_t kMeterTimerDesignIndex = 35;
+
+// Picture keys.
+inline constexpr const char* kPicThumb = "fader_knob";
+inline constexpr const char* kPicThumbFocus = "fader_knob_focus";
+// The travel drawn behind a thumb, from its top to its bottom position plus its height.
+inline constexpr const char* kPicFaderTrack = "fader_track";
+inline constexpr const char* kPicTabOn = "tab_on";
+inline constexpr const char* kPicTabOff = "tab_off";
+inline constexpr const char* kPicMuteOn = "mute_on";
+inline constexpr const char* kPicMuteOff = "mute_off";
+inline constexpr const char* kPicStandbyOn = "standby_on";
+inline constexpr const char* kPicStandbyOff = "standby_off";
+inline constexpr const char* kPicButton = "button";
+inline constexpr const char* kPicBlock = "button_block";
+inline constexpr const char* kPicStandbyCover = "standby_cover";
+
 // Speaker drive items, index = the output's drive code.
 inline constexpr std::array<const char*, 2> kVoltageItems = {"16 Ohm - 100V", "4-8 Ohm - 70V"};
 

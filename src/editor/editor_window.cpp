@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "editor/family_editors.h"
-#include "editor/std_editor_window.h"
 #include "shell/device_types.h"
 #include "shell/program_dialogs.h"
 #include "shell/state.h"

@@ -14,7 +14,6 @@
 #include "editor/device_wide_view.h"
 #include "editor/editor_form.h"
 #include "editor/graph_view.h"
-#include "editor/std_editor_window.h"
 #include "shell/device_types.h"
 #include "shell/editor_caption.h"
 #include "shell/editor_constants.h"
@@ -24,6 +23,10 @@
 namespace sonvela {
 
 struct Shared;
+
+inline constexpr const char* kCloseEditorText = "               Are you sure ? ";
+inline constexpr const char* kCloseEditorTitle = "Close edit window";
+inline constexpr int32_t kMeterFirstTickMs = 2000;
 
 inline constexpr int16_t kTabDelays = 8;
 inline constexpr int16_t kTabLevels = 9;

@@ -2,11 +2,6 @@
 
 namespace sonvela {
 
-void ShowLadder(StdEditorWindow& f, int16_t ch, int16_t point, double level, const LedThresholds& thresholds) {
-    if (ch < 0 || ch > 4 || point < 0 || point > 2) return;
-    PaintLadder(f.ShapeLed, static_cast<int16_t>(27 * ch + kLedsPerLadder * point), level, thresholds);
-}
-
 void PaintLadder(ui::ControlArray<ui::Shape>& leds, int16_t first, double level, const LedThresholds& thresholds) {
     leds.ForEachIn(first, static_cast<int16_t>(first + kLedsPerLadder - 1), [&](int16_t index, ui::Shape& led) {
         const auto k = static_cast<size_t>(index - first);
@@ -18,14 +13,6 @@ void PaintLadder(ui::ControlArray<ui::Shape>& leds, int16_t first, double level,
             led.SetBackColor(kEdOff);
         }
     });
-}
-
-void ShowMeterLedsType0(StdEditorWindow& f, int16_t ch, int16_t point, double level) {
-    ShowLadder(f, ch, point, level, kLedThresholdsType0);
-}
-
-void ShowMeterLedsType12(StdEditorWindow& f, int16_t ch, int16_t point, double level) {
-    ShowLadder(f, ch, point, level, kLedThresholdsType12);
 }
 
 }  // namespace sonvela

@@ -1,12 +1,13 @@
 #pragma once
-// The fifteen LED ladders of the standard editor's level page: nine LEDs per channel and meter
-// point, lit from the bottom up to the level it is given. A ladder keeps no state but its colours:
+// The LED ladders of the editors' level pages: nine LEDs per channel and meter point, lit from the
+// bottom up to the level it is given. A ladder keeps no state but its colours:
 // an LED is written only when it turns on or off, so a level that stays in its band costs reads.
 
 #include <array>
 #include <cstdint>
 
-#include "editor/std_editor_window.h"
+#include "shell/editor_constants.h"
+#include "ui/ui.h"
 
 namespace sonvela {
 
@@ -25,13 +26,5 @@ inline constexpr uint32_t LedLitColour(int16_t k) { return k == 0 ? kEdOn : kEdG
 // colour keeps it. Each LED is read once and written at most once. Both editor families paint
 // their bars with it.
 void PaintLadder(ui::ControlArray<ui::Shape>& leds, int16_t first, double level, const LedThresholds& thresholds);
-
-// Brings the ladder of channel `ch` (0..4) and meter point `point` (0..2) on `f` to `level` (dB), as
-// PaintLadder does. Arguments outside the ranges are ignored.
-void ShowLadder(StdEditorWindow& f, int16_t ch, int16_t point, double level, const LedThresholds& thresholds);
-// The TQ4-860 thresholds.
-void ShowMeterLedsType0(StdEditorWindow& f, int16_t ch, int16_t point, double level);
-// The TQ4-240 and TQ2-5400 thresholds.
-void ShowMeterLedsType12(StdEditorWindow& f, int16_t ch, int16_t point, double level);
 
 }  // namespace sonvela

@@ -11,12 +11,12 @@
 #include "commands/family.h"
 #include "commands/number_text.h"
 #include "editor/editor_family.h"
-#include "editor/meter_leds.h"
-#include "editor/std_editor_window.h"
+#include "editor/editor_form.h"
 #include "link/commands.h"
 #include "link/packing.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
+#include "shell/editor_constants.h"
 #include "shell/state.h"
 #include "shell/tables.h"
 
@@ -206,25 +206,6 @@ const std::string& GainReductionText(const Shared& s, ReadoutText& shown, uint16
         shown = {true, word, zeroWordDb, zeroAboveDb, s.DecimalIsComma, GainReductionText(s, word, zeroWordDb, zeroAboveDb)};
     }
     return shown.Text;
-}
-
-void StdEditorWindow::MeterTimer_Timer(int16_t index) {
-    const MeterDisplays d{DebugLevelLabels, LabelActivity, ShapeLedLim, ShapeLedClip, LabelSleep, &DebugPanelLeds, kNoChannel,
-                          [this](SlotId slot, const MeterLevels& levels) {
-                              const bool type0 = TypeOf(S(), slot).Type0Ladders;
-                              for (int16_t i = 0; i < 3 * kFamilyStd.channels; ++i) {
-                                  const auto ch = static_cast<int16_t>(i % kFamilyStd.channels);
-                                  const auto point = static_cast<int16_t>(i / kFamilyStd.channels);
-                                  const double level = levels[static_cast<size_t>(ch)][static_cast<size_t>(point)];
-                                  if (type0) {
-                                      ShowMeterLedsType0(*this, ch, point, level);
-                                  } else {
-                                      ShowMeterLedsType12(*this, ch, point, level);
-                                  }
-                              }
-                          },
-                          MeterReadouts()};
-    RunMeterTick(S(), index, MeterTimer, d);
 }
 
 }  // namespace sonvela

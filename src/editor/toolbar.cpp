@@ -1,13 +1,12 @@
 #include "editor/toolbar.h"
 
 #include "editor/copy_dialog.h"
+#include "editor/editor_form.h"
 #include "editor/file_commands.h"
-#include "editor/std_editor_window.h"
 #include "editor/value_control.h"
 #include "shell/state.h"
 
 namespace sonvela {
-void ImageBtn_Click(StdEditorWindow& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), f.Slot(), f.CurTab, index); }
 
 void ToolbarClick(ui::Runtime& rt, Shared& s, SlotId slot, int16_t tab, int16_t index) {
     const FlagGuard<bool> modal(s.ModalOpen, true);
@@ -35,10 +34,6 @@ void ToolbarClick(ui::Runtime& rt, Shared& s, SlotId slot, int16_t tab, int16_t 
         break;
     default: break;
     }
-}
-
-void WireToolbarHandlers(StdEditorWindow& f) {
-    f.ImageBtn.OnClick = [&f](int16_t i) { ImageBtn_Click(f, i); };
 }
 
 }  // namespace sonvela

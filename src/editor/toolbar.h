@@ -1,5 +1,5 @@
 #pragma once
-// The toolbar of the standard editor: preset and project files, the program, copy and project
+// The toolbar of both editors: preset and project files, the program, copy and project
 // dialogs and the About box, each run to its end with ModalOpen held, so that the meter poll and
 // the link supervision keep off the device meanwhile.
 
@@ -10,7 +10,6 @@
 
 namespace sonvela {
 
-class StdEditorWindow;
 struct Shared;
 namespace ui {
 class Runtime;
@@ -70,14 +69,10 @@ inline constexpr std::array<int16_t, 8> kToolbarOrder = {
 inline constexpr int16_t kVersionButton = ToolIndex(Tool::Version);
 inline constexpr const char* kPicViewAll = "tool_view_all";
 
-// Runs the Tool of `index` (the project dialog opens in store mode only when a project was read);
-// a button without an action and any other index do nothing. ModalOpen is true for the
-// whole click and 0 after it, however it ends.
-void ImageBtn_Click(StdEditorWindow& f, int16_t index);
-// The same for the editor of either family, on its slot; tab: the page that editor shows.
+// Runs the Tool of `index` for the editor of either family, on its slot (tab: the page that editor
+// shows; the project dialog opens in store mode only when a project was read); a button without an
+// action and any other index do nothing. ModalOpen is true for the whole click and 0 after it,
+// however it ends.
 void ToolbarClick(ui::Runtime& rt, Shared& s, SlotId slot, int16_t tab, int16_t index);
-
-// Hooks the toolbar's handler to ImageBtn.
-void WireToolbarHandlers(StdEditorWindow& f);
 
 }  // namespace sonvela

@@ -15,7 +15,7 @@
 
 #include "editor/editor_form.h"
 #include "editor/meter_leds.h"
-#include "editor/std_editor_window.h"
+#include "editor/editor_look.h"
 #include "shell/slot.h"
 #include "ui/ui.h"
 

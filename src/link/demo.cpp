@@ -24,20 +24,13 @@ void PresetDeviceBytes(Shared& s, SlotId slot, std::span<uint8_t> data) {
         if (pos < 0 || static_cast<std::size_t>(pos) >= data.size()) throw std::out_of_range("device data position");
         return data[static_cast<std::size_t>(pos)];
     };
-    byte(L.standbyData) = 1;
-    byte(L.sleepData) = 0;
-    byte(L.delayUnitData) = 1;
-    byte(L.triggerBitsData) = 0;
-    byte(L.stbyMirrorData) = 0;
+    for (const FactoryDataByte& f : kFactoryDataBytes) byte(L.*f.at) = f.value;
     if (L.mixerData != kNoByte) {
         const std::span<const uint8_t> mixer = L.factoryMixer();
         std::copy(mixer.begin(), mixer.end(), data.begin() + L.mixerData);
     }
     d.PasswordSet = false;
     d.Locked = false;
-    byte(L.noiseTypeData) = 0;
-    byte(L.noiseLevelData) = 0;
-    byte(L.ledModeData) = 2;
     d.IpAddr = {192, 168, 0, 100};
     // The noise switch keeps the byte the image had.
 }

@@ -6,7 +6,7 @@
 #include "commands/family.h"
 #include "editor/device_wide_view.h"
 #include "editor/editor_controls.h"
-#include "editor/std_editor_window.h"
+#include "editor/editor_look.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
 #include "shell/device_types.h"

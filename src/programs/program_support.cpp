@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "editor/std_editor_window.h"
 #include "shell/device_types.h"
 #include "shell/editor_caption.h"
 #include "shell/snap.h"

@@ -121,6 +121,23 @@ struct FamilyLayout {
     std::span<const uint8_t> (*storedProgramView)(const DeviceSlot& slot, size_t p);
 };
 
+// The device-data bytes a device comes from the factory with, beside its factory image and mixer:
+// each at its place in the family's layout. The rest of the device data is left as it is.
+struct FactoryDataByte {
+    int16_t FamilyLayout::*at;
+    uint8_t value;
+};
+inline constexpr std::array<FactoryDataByte, 8> kFactoryDataBytes{{
+    {&FamilyLayout::standbyData, 1},
+    {&FamilyLayout::sleepData, 0},
+    {&FamilyLayout::delayUnitData, 1},
+    {&FamilyLayout::triggerBitsData, 0},
+    {&FamilyLayout::stbyMirrorData, 0},
+    {&FamilyLayout::noiseTypeData, 0},
+    {&FamilyLayout::noiseLevelData, 0},
+    {&FamilyLayout::ledModeData, 2},
+}};
+
 // The channels `layout` has, in order: inputs, then outputs.
 inline std::span<const ChannelId> ChannelsOf(const FamilyLayout& layout) {
     return std::span<const ChannelId>(kAllChannels).first(static_cast<std::size_t>(layout.channels));

@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
-#include "editor/editors_std.h"
+#include "editor_std/editors_std.h"
 #include "editor/family_editors.h"
 #include "editor/frm_view_graph.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
 #include "link/transaction.h"

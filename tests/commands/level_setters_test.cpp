@@ -12,7 +12,6 @@
 #include "commands/gain.h"
 #include "commands/input_source.h"
 #include "commands/params.h"
-#include "commands/polarity_mute.h"
 #include "commands/routing.h"
 #include "slot_fixture.h"
 #include "../shell/channel_numbers.h"

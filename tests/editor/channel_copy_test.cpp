@@ -13,7 +13,7 @@
 #include "channel_fixture.h"
 #include "commands/delay.h"
 #include "commands/gain.h"
-#include "commands/polarity_mute.h"
+#include "commands/params.h"
 #include "copy_cases.h"
 #include "editor/device_wide_view.h"
 #include "editor/editor_family.h"

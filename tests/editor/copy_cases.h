@@ -10,7 +10,7 @@
 #include "commands/delay.h"
 #include "commands/family.h"
 #include "commands/gain.h"
-#include "commands/polarity_mute.h"
+#include "commands/params.h"
 #include "commands/sender_support.h"
 #include "editor/delay_view.h"
 #include "editor/output_senders_view.h"

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "devsim.h"
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
 #include "shell/factory_images.h"

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_window.h"
 #include "../shell/fifo_guard.h"
 #include "main_stand_in.h"
 #include "sender_fixture.h"

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "editor/editors_std.h"
+#include "editor_std/editors_std.h"
 #include "editor/graph_view.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/std_editor_window.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "devsim.h"
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/std_editor_window.h"
 #include "sender_fixture.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"

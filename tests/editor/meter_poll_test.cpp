@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_window.h"
 #include "editor/meter_poll.h"
 #include "link/commands.h"
 #include "link/transaction.h"

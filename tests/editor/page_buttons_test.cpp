@@ -6,9 +6,9 @@
 
 #include "commands/page_buttons.h"
 #include "editor/editor_family.h"
-#include "editor/editors_std.h"
+#include "editor_std/editors_std.h"
 #include "editor/page_buttons_view.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/std_editor_window.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
 #include "../shell/channel_numbers.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../commands/model_values.h"
-#include "commands/polarity_mute.h"
+#include "commands/params.h"
 #include "editor/param_views.h"
 #include "link/commands.h"
 #include "sender_fixture.h"

@@ -11,8 +11,8 @@
 
 #include "../commands/slot_fixture.h"
 #include "devsim.h"
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/std_editor_window.h"
 #include "programs/dialogs.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"

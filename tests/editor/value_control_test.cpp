@@ -12,8 +12,9 @@
 
 #include "commands/sender_support.h"
 #include "editor/apply_image_view.h"
-#include "editor/std_editor_window.h"
+#include "editor/editor_look.h"
 #include "editor/value_control.h"
+#include "editor_std/std_editor_window.h"
 #include "link/device_text.h"
 #include "sender_fixture.h"
 #include "shell/state.h"

@@ -12,7 +12,7 @@
 #include "commands/channel_copy.h"
 #include "commands/delay.h"
 #include "commands/gain.h"
-#include "commands/polarity_mute.h"
+#include "commands/params.h"
 #include "editor/device_wide_view.h"
 #include "editor/editor_family.h"
 #include "editor/output_senders_view.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "editor/editor_controls.h"
-#include "editor/editors_std.h"
+#include "editor_std/editors_std.h"
 #include "editor/family_editors.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
 #include "shell/device_types.h"

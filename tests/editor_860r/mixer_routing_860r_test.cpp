@@ -11,7 +11,7 @@
 #include "commands/routing.h"
 #include "editor/editor_window.h"
 #include "editor/routing_view.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/std_editor_window.h"
 #include "editor_860r_fixture.h"
 #include "shell/factory_images.h"
 #include "shell/state.h"

@@ -7,7 +7,7 @@
 
 #include "../commands/model_values.h"
 #include "editor/editor_window.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/std_editor_window.h"
 #include "editor_860r_fixture.h"
 #include "shell/state.h"
 #include "shell/tables.h"

@@ -10,7 +10,7 @@
 
 #include "../editor/sender_fixture.h"
 #include "devsim.h"
-#include "editor/editors_std.h"
+#include "editor_std/editors_std.h"
 #include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
 #include "shell/factory_images.h"

@@ -12,7 +12,7 @@
 #include "commands/eq_page.h"
 #include "commands/gain.h"
 #include "commands/page_buttons.h"
-#include "commands/polarity_mute.h"
+#include "commands/params.h"
 #include "editor/delay_view.h"
 #include "editor/device_wide_view.h"
 #include "editor/dynamics_view.h"

@@ -34,7 +34,7 @@ constexpr std::array kLayers{
     Layer{"shell", 2},          Layer{"link", 3},
     Layer{"curves", 4},         Layer{"commands", 5},
     Layer{"linking", 6},
-    Layer{"editor", 7},     Layer{"editor_860r", 8},
+    Layer{"editor", 7},         Layer{"editor_std", 8},     Layer{"editor_860r", 8},
     Layer{"link_windows", 9},   Layer{"programs", 10},
     Layer{"shell_windows", 11},
     Layer{"ui/qt", 12},  // the Qt backend: only the executable picks it
@@ -314,8 +314,14 @@ TEST_P(IncludeOrderFixture, FindsExactlyTheIncludesAgainstTheOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IncludeOrderFixture,
     testing::Values(
-        IncludeCase{"CurvesIncludeEditor", "curves/graph.cpp", "editor/std_editor_window.h", "editor/std_editor_window.h",
-                    false, "curves (layer 4) includes editor/std_editor_window.h of editor (layer 7)"},
+        IncludeCase{"CurvesIncludeEditor", "curves/graph.cpp", "editor/graph_view.h", "editor/graph_view.h", false,
+                    "curves (layer 4) includes editor/graph_view.h of editor (layer 7)"},
+        IncludeCase{"SharedEditorIncludesAFamilyWindow", "editor/meter_poll.cpp", "editor_std/std_editor_window.h",
+                    "editor_std/std_editor_window.h", false,
+                    "editor (layer 7) includes editor_std/std_editor_window.h of editor_std (layer 8)"},
+        IncludeCase{"OneFamilyWindowIncludesTheOther", "editor_860r/editor_860r_window.h",
+                    "editor_std/std_editor_window.h", "editor_std/std_editor_window.h", false,
+                    "editor_860r (layer 8) includes editor_std/std_editor_window.h of editor_std (layer 8)"},
         IncludeCase{"ShellCoreIncludesShellWindow", "shell/state.cpp", "shell_windows/app.h", "shell_windows/app.h",
                     false, "shell (layer 2) includes shell_windows/app.h of shell_windows (layer 11)"},
         IncludeCase{"EditorIncludesLinkWindows", "editor_860r/editors_860r.cpp", "link_windows/editor.h",
@@ -333,6 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "folder gadgets has no layer (add it to kLayers)"},
         IncludeCase{"Downward", "editor_860r/editor_860r_window.cpp", "editor/editor_look.h",
                     "editor/editor_look.h", true, ""},
+        IncludeCase{"StandardWindowDownward", "editor_std/std_editor_window.cpp", "editor/editor_look.h",
+                    "editor/editor_look.h", true, ""},
         IncludeCase{"ShellWindowIncludesPrograms", "shell_windows/mdi_frm_main.cpp", "programs/dialogs.h",
                     "programs/dialogs.h", true, ""},
         IncludeCase{"NotOurs", "curves/graph.cpp", "moc_graph.h", "shell/other.h", true, ""}),
@@ -341,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SourceTree, LowerTestsThatReachAWindowAreFoundByIncludeAndByLibrary) {
     Write("commands/gain_test.cpp",
           "#include \"commands/gain.h\"\n"            // own layer
-          "#include \"editor/std_editor_window.h\"\n"  // a window
+          "#include \"editor_std/std_editor_window.h\"\n"  // a window
           "#include \"slot_fixture.h\"\n"             // beside it
           "#include \"../editor_860r/fixture.h\"\n"   // another test folder's window fixture
           "#include \"../shell/save_faults.h\"\n");   // a lower test folder
@@ -356,7 +364,7 @@ TEST_F(SourceTree, LowerTestsThatReachAWindowAreFoundByIncludeAndByLibrary) {
     EXPECT_EQ(where, (std::vector<std::string>{
                          "commands/CMakeLists.txt:3: links sonvela_programs (layer 10)",
                          "commands/CMakeLists.txt:3: links sonvela_ui_qt (layer 12)",
-                         "commands/gain_test.cpp:2: includes editor/std_editor_window.h of editor",
+                         "commands/gain_test.cpp:2: includes editor_std/std_editor_window.h of editor_std",
                          "commands/gain_test.cpp:4: includes ../editor_860r/fixture.h of editor_860r",
                      }));
 }
@@ -381,7 +389,7 @@ TEST_F(SourceTree, ControlHeadersBelowTheEditorsAreFound) {
 }
 
 TEST_F(SourceTree, LookupsByNameAreFoundOutsideTheWindowLayerAndItsMemberBindings) {
-    Write("editor/std_editor_window.h",
+    Write("editor_std/std_editor_window.h",
           "#pragma once\n"
           "    ui::Slider& Slider1 = C<ui::Slider>(\"Slider1\");\n"
           "    Arr<ui::Label>& LblCh = A<ui::Label>(\"LblCh\");  // 0..4\n"
@@ -395,7 +403,7 @@ TEST_F(SourceTree, LookupsByNameAreFoundOutsideTheWindowLayerAndItsMemberBinding
     const auto found = ControlLookupsByName(root_);
     std::vector<std::string> where;
     for (const Finding& f : found) where.push_back(f.file + ":" + std::to_string(f.line));
-    EXPECT_EQ(where, (std::vector<std::string>{"commands/gain.cpp:2", "commands/gain.cpp:3", "commands/gain.cpp:4", "editor/std_editor_window.h:4"}));
+    EXPECT_EQ(where, (std::vector<std::string>{"commands/gain.cpp:2", "commands/gain.cpp:3", "commands/gain.cpp:4", "editor_std/std_editor_window.h:4"}));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "device_list_fixture.h"
 #include "editor/editor_window.h"
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
 #include "link/commands.h"

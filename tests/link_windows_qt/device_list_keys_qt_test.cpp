@@ -18,7 +18,7 @@
 
 #include "device_list_qt_fixture.h"
 #include "editor/editor_form.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/std_editor_window.h"
 #include "link/commands.h"
 #include "ui/qt/qt_backend.h"
 

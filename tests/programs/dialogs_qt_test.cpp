@@ -15,7 +15,7 @@
 #include <tuple>
 #include <string>
 
-#include "editor/editors_std.h"
+#include "editor_std/editors_std.h"
 #include "programs/dialogs.h"
 #include "programs/frm_sleep_edit.h"
 #include "shell/state.h"

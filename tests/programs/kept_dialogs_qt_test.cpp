@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editors_std.h"
+#include "editor_std/editors_std.h"
 #include "programs/dialogs.h"
 #include "programs/frm_read.h"
 #include "programs/frm_store.h"

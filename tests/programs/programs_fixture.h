@@ -17,8 +17,8 @@
 
 #include "../link/com_port.h"
 #include "devsim.h"
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/std_editor_window.h"
 #include "link/transaction.h"
 #include "programs/dialogs.h"
 #include "shell/factory_images.h"

@@ -22,9 +22,9 @@
 
 #include "devsim.h"
 #include "editor/editor_family.h"
-#include "editor/editors_std.h"
+#include "editor_std/editors_std.h"
 #include "editor/frm_view_graph.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
 #include "link/device_data.h"

@@ -11,8 +11,8 @@
 #include "commands/gain.h"
 #include "commands/input_source.h"
 #include "editor/editor_look.h"
-#include "editor/std_editor_window.h"
 #include "editor/toolbar.h"
+#include "editor_std/std_editor_window.h"
 #include "ui/accessible_name.h"
 
 namespace sonvela {

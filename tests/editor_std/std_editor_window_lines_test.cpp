@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/std_editor_window.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
 

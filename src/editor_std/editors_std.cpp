@@ -1,9 +1,9 @@
-#include "editor/editors_std.h"
+#include "editor_std/editors_std.h"
 
 #include <stdexcept>
 
 #include "editor/family_windows_impl.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/std_editor_window.h"
 #include "ui/runtime.h"
 
 namespace sonvela {

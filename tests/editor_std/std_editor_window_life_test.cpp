@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "editor/editor_look.h"
 #include "editor/editor_window.h"
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/std_editor_window.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
 

@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
+#include "editor/editor_look.h"
+#include "editor/editor_window.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/std_editor_window.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
 #include "ui/qt/pictures.h"

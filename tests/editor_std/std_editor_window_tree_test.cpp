@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/editors_std.h"
-#include "editor/std_editor_window.h"
+#include "editor/editor_look.h"
+#include "editor_std/editors_std.h"
+#include "editor_std/std_editor_window.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
 

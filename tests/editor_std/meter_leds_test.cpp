@@ -7,7 +7,7 @@
 
 #include "editor/meter_leds.h"
 #include "editor/meter_poll.h"
-#include "meter_fixture.h"
+#include "../editor/meter_fixture.h"
 
 namespace sonvela {
 namespace {

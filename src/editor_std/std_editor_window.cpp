@@ -1,4 +1,4 @@
-#include "editor/std_editor_window.h"
+#include "editor_std/std_editor_window.h"
 
 #include <array>
 #include <string>

@@ -2,8 +2,8 @@
 // opened on a simulated device over loopback TCP: every caption of every page and of the top strip.
 #include <gtest/gtest.h>
 
-#include "editor_sim_fixture.h"
-#include "shown_captions.h"
+#include "../editor/editor_sim_fixture.h"
+#include "../editor/shown_captions.h"
 
 namespace sonvela {
 namespace {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "editor/editor_form.h"
+#include "editor/meter_leds.h"
 #include "shell/editor_constants.h"
 #include "shell/slot.h"
 #include "ui/ui.h"
@@ -26,28 +27,6 @@ struct DeviceType;
 // The fixed client area in pixels at 96 dpi (times DpiScale).
 inline constexpr int32_t kEditorClientWPx = 1012;
 inline constexpr int32_t kEditorClientHPx = 589;
-
-inline constexpr const char* kCloseEditorText = "               Are you sure ? ";
-inline constexpr const char* kCloseEditorTitle = "Close edit window";
-inline constexpr int32_t kMeterFirstTickMs = 2000;
-
-// Index of the design element of MeterTimer; run-time elements take the slot number (0..32).
-inline constexpr int16_t kMeterTimerDesignIndex = 35;
-
-// Picture keys.
-inline constexpr const char* kPicThumb = "fader_knob";
-inline constexpr const char* kPicThumbFocus = "fader_knob_focus";
-// The travel drawn behind a thumb, from its top to its bottom position plus its height.
-inline constexpr const char* kPicFaderTrack = "fader_track";
-inline constexpr const char* kPicTabOn = "tab_on";
-inline constexpr const char* kPicTabOff = "tab_off";
-inline constexpr const char* kPicMuteOn = "mute_on";
-inline constexpr const char* kPicMuteOff = "mute_off";
-inline constexpr const char* kPicStandbyOn = "standby_on";
-inline constexpr const char* kPicStandbyOff = "standby_off";
-inline constexpr const char* kPicButton = "button";
-inline constexpr const char* kPicBlock = "button_block";
-inline constexpr const char* kPicStandbyCover = "standby_cover";
 
 // StdEditorWindow's control tree, written as rows (std_editor_window_rows.cpp); made first, so that the
 // window's controls are there when it binds them.
@@ -212,5 +191,40 @@ private:
     void ApplyOutputLayout(const DeviceType& type);
 
 };
+
+// ---- The window's own handlers (std_editor_window_handlers.cpp) ----------------------------------
+// Device-wide value controls: each calls its sender (editor/ctl_device_wide.h).
+void CheckLineOut_Click(StdEditorWindow& f);  // only a TQ4-860 (type 0) has the line output
+void CheckSleepMode_Click(StdEditorWindow& f);
+void OptionMeterMode_Click(StdEditorWindow& f, int16_t index);
+void CheckLinkIn_Click(StdEditorWindow& f);
+void CheckLinkOut_Click(StdEditorWindow& f, int16_t index);
+// The trigger dialog, with ModalOpen held while it is open.
+void LabelTrigger_Click(StdEditorWindow& f);
+// Over TCP/IP only the message kUsbOnlyText; over USB the IP dialog with ModalOpen held.
+void LblBtnIP_Click(StdEditorWindow& f);
+// Toggles the device's standby and shows it (SendStandby), the busy arrow over the button
+// meanwhile.
+void ImageStandBy_Click(StdEditorWindow& f);
+void InputSourceOptions_Click(StdEditorWindow& f, int16_t index);
+void OptionAnalMode_Click(StdEditorWindow& f, int16_t index);
+void ComboRout_Click(StdEditorWindow& f);
+// Runs the Tool of `index` (ToolbarClick, editor/toolbar.h) for the page this window shows.
+void ImageBtn_Click(StdEditorWindow& f, int16_t index);
+
+// Hook the handlers above, and those both windows share, to their controls.
+void WireDeviceWideHandlers(StdEditorWindow& f);
+void WireInputHandlers(StdEditorWindow& f);
+void WireOutputHandlers(StdEditorWindow& f);
+void WireToolbarHandlers(StdEditorWindow& f);
+
+// ---- The level page's LED ladders (std_editor_window_meters.cpp) --------------------------------
+// Brings the ladder of channel `ch` (0..4) and meter point `point` (0..2) on `f` to `level` (dB), as
+// PaintLadder does. Arguments outside the ranges are ignored.
+void ShowLadder(StdEditorWindow& f, int16_t ch, int16_t point, double level, const LedThresholds& thresholds);
+// The TQ4-860 thresholds.
+void ShowMeterLedsType0(StdEditorWindow& f, int16_t ch, int16_t point, double level);
+// The TQ4-240 and TQ2-5400 thresholds.
+void ShowMeterLedsType12(StdEditorWindow& f, int16_t ch, int16_t point, double level);
 
 }  // namespace sonvela

@@ -1,0 +1,69 @@
+// The standard window's own handlers: thin calls of the bodies both editors share, for the controls
+// only this window has or names its own way, and their wiring.
+#include "editor/ctl_device_wide.h"
+#include "editor/ctl_inputs.h"
+#include "editor/ctl_outputs.h"
+#include "editor/input_source_view.h"
+#include "editor/routing_view.h"
+#include "editor/toolbar.h"
+#include "editor/value_control.h"
+#include "editor_std/std_editor_window.h"
+#include "shell/device_types.h"
+#include "shell/state.h"
+
+namespace sonvela {
+
+void CheckLineOut_Click(StdEditorWindow& f) {
+    Shared& s = f.S();
+    if (TypeOf(s, f.Slot()).TriggerSettings) LineOutClicked(f);
+}
+
+void CheckSleepMode_Click(StdEditorWindow& f) { SleepModeClicked(f); }
+
+void OptionMeterMode_Click(StdEditorWindow& f, int16_t index) { LedModeClicked(f, index); }
+
+void CheckLinkIn_Click(StdEditorWindow& f) { LinkBoxClicked(f, f.CheckLinkIn); }
+
+void CheckLinkOut_Click(StdEditorWindow& f, int16_t index) { LinkBoxClicked(f, f.CheckLinkOut[index]); }
+
+void LabelTrigger_Click(StdEditorWindow& f) { OpenTriggerDialog(f); }
+
+void LblBtnIP_Click(StdEditorWindow& f) { OpenIpDialog(f); }
+
+void ImageStandBy_Click(StdEditorWindow& f) { ToggleStandby(f.S(), f.Slot(), f.ImageStandBy); }
+
+void WireDeviceWideHandlers(StdEditorWindow& f) {
+    f.CheckLineOut.OnClick = [&f] { CheckLineOut_Click(f); };
+    f.CheckSleepMode.OnClick = [&f] { CheckSleepMode_Click(f); };
+    f.OptionMeterMode.OnClick = [&f](int16_t i) { OptionMeterMode_Click(f, i); };
+    f.CheckLinkIn.OnClick = [&f] { CheckLinkIn_Click(f); };
+    f.CheckLinkOut.OnClick = [&f](int16_t i) { CheckLinkOut_Click(f, i); };
+    f.LabelTrigger.OnClick = [&f] { LabelTrigger_Click(f); };
+    f.LblBtnIP.OnClick = [&f] { LblBtnIP_Click(f); };
+    f.ImageStandBy.OnClick = [&f] { ImageStandBy_Click(f); };
+}
+
+void InputSourceOptions_Click(StdEditorWindow& f, int16_t index) { Handled(SendInputSource(f.S(), f.Slot(), index)); }
+
+void OptionAnalMode_Click(StdEditorWindow& f, int16_t index) { Handled(SendAnalogInput(f.S(), f.Slot(), index)); }
+
+void WireInputHandlers(StdEditorWindow& f) {
+    f.InputSourceOptions.OnClick = [&f](int16_t i) { InputSourceOptions_Click(f, i); };
+    f.OptionAnalMode.OnClick = [&f](int16_t i) { OptionAnalMode_Click(f, i); };
+    WireInputHandlers(static_cast<EditorForm&>(f));
+}
+
+void ComboRout_Click(StdEditorWindow& f) { Handled(SendOutputRouting(f.S(), f.Slot(), 0)); }
+
+void WireOutputHandlers(StdEditorWindow& f) {
+    WireOutputHandlers(static_cast<EditorForm&>(f));
+    f.ComboRout.OnClick = [&f] { ComboRout_Click(f); };
+}
+
+void ImageBtn_Click(StdEditorWindow& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), f.Slot(), f.CurTab, index); }
+
+void WireToolbarHandlers(StdEditorWindow& f) {
+    f.ImageBtn.OnClick = [&f](int16_t i) { ImageBtn_Click(f, i); };
+}
+
+}  // namespace sonvela
