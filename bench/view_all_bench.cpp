@@ -598,7 +598,7 @@ int main(int argc, char** argv) {
         for (int r = 0; r < kProcesses; ++r) {
             Measured m{};
             if (!RunChild(m)) {
-                std::printf("view_all/plain = n/a\n");
+                std::printf("view_all_worst = n/a\n");
                 return 1;
             }
             std::printf("%s: first click %.2f ms, later clicks %.2f ms, floor %.2f ms\n", platform.name, m.first,
@@ -624,6 +624,6 @@ int main(int argc, char** argv) {
         std::printf("%s = %.2f\n", label.c_str(), ratio);
         worst = std::max(worst, ratio);
     }
-    std::printf("view_all/plain = %.2f\n", worst);
+    std::printf("view_all_worst = %.2f\n", worst);
     return 0;
 }

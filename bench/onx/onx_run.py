@@ -541,10 +541,10 @@ def measure_viewall(runs):
         for line in lines:
             log("  " + " ".join(line.split()))
         last = out.strip().splitlines()[-1] if out.strip() else ""
-        if last.startswith("view_all/plain = "):
+        if last.startswith("view_all_worst = "):
             ratios.append(float(last.split("=")[1]))
     if ratios:
-        log(f"view_all_xcb/plain = {statistics.median(ratios):.2f} (runs: {', '.join(f'{r:.2f}' for r in ratios)})")
+        log(f"view_all_xcb_worst = {statistics.median(ratios):.2f} (runs: {', '.join(f'{r:.2f}' for r in ratios)})")
 
 
 class Proxy:
