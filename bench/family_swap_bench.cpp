@@ -4,9 +4,9 @@
 // the same address, as an installer swapping units does. Each time the program finds it lost (the
 // next timer that asks it), the person double-clicks its row and answers each message (the loss,
 // then "Yes" to connecting it), the editor of the new family opens, and the program goes idle (its
-// work posted for idle time done). The resident size is read after the first swap and after the
-// device has come back as the other family and back twenty times more; the benchmark frees or
-// trims nothing in between, so what the program keeps per swap shows as it does on a desktop.
+// work posted for idle time done). The resident size is read after the first round trip (each
+// family's first editor made) and after twenty more; the benchmark frees or trims nothing in
+// between, so what the program keeps per swap shows as it does on a desktop.
 //
 // Lines before the last: the resident size, the widgets alive and the heap in use (malloc's own
 // count, which tells what is held from what the allocator keeps) after each round trip.
@@ -173,16 +173,18 @@ int main(int argc, char** argv) {
                 static_cast<long long>(QApplication::allWidgets().size()), HeapInUseMb());
   };
 
-  if (!swap(kTypes[1])) return 1;
+  // Each family's first editor and what the toolkit makes once for it come in the first round trip;
+  // read from there, the size swings by some 3 MB with where the allocator stands after one swap.
+  if (!swap(kTypes[1]) || !swap(kTypes[0]) || !swap(kTypes[1])) return 1;
   const double first = bench::ResidentMb();
   std::printf("each swap told:\n%s", answers.Told().c_str());
-  line("after the first swap");
+  line("after the first round trip");
   for (int trip = 1; trip <= kRoundTrips; ++trip) {
     if (!swap(kTypes[0]) || !swap(kTypes[1])) return 1;
     line(("round trip " + std::to_string(trip)).c_str());
   }
   const double growth = bench::ResidentMb() - first;
-  std::printf("resident growth over %d round trips after the first swap: %.2f MB\n", kRoundTrips, growth);
+  std::printf("resident growth over %d round trips after the first: %.2f MB\n", kRoundTrips, growth);
   std::printf("goal: family_swap_growth_mb <= %.1f\n", kGoalMb);
   std::printf("family_swap_growth_mb = %.2f\n", std::max(growth, 0.0));
   return 0;
