@@ -141,17 +141,7 @@ void ImageWidget::Paint(QPainter& p) {
     QRectF target = rect();
     if (!img.Stretch() && pic.widthPx > 0 && pic.heightPx > 0) target = QRectF(0, 0, pic.widthPx, pic.heightPx);
     if (isEnabled()) {
-      const qreal ratio = devicePixelRatioF();
-      const QSize size = (target.size() * ratio).toSize();
-      if (drawn_.key != pic.key || drawn_.image.size() != size || drawn_.image.devicePixelRatio() != ratio) {
-        drawn_.key = pic.key;
-        drawn_.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        drawn_.image.setDevicePixelRatio(ratio);
-        drawn_.image.fill(Qt::transparent);
-        QPainter ip(&drawn_.image);
-        PaintPicture(ip, QRectF(QPointF(0, 0), target.size()), pic.key);
-      }
-      if (!size.isEmpty()) p.drawImage(target.topLeft(), drawn_.image);
+      PaintPicture(p, target, pic.key);
     } else {
       PaintGreyed(p, target, pic.key);
     }

@@ -282,15 +282,6 @@ class ImageWidget : public StaticWidget {
 
  protected:
   void Paint(QPainter& p) override;
-
- private:
-  // The picture as last drawn here, for the key, size and pixel ratio it was drawn for: a fader's
-  // track is painted again under its knob at every step of the knob, and a drawn picture costs
-  // far more than a copy. Drawn again whenever one of the three differs.
-  struct Drawn {
-    std::string key;
-    QImage image;
-  } drawn_;
 };
 
 class FrameWidget : public ControlWidget {
