@@ -133,7 +133,7 @@ public:
     // pause holds a load twice over; a window already loaded is left to the usual showing. Throws
     // what the load throws.
     void Build(ui::Runtime& rt, int64_t deadlineUs) {
-        loadedNowUs_ = -1;
+        loadedInPause_ = false;
         type_ = s_.Slot(slot_).DevType;
         family_ = &TypeOf(s_, slot_).Family;
         const bool made = FoundEditorOf(s_, *family_, slot_) != nullptr;
@@ -154,7 +154,7 @@ public:
         if (buildUntil - from < 2 * expected) return;
         editor->LoadUnseen();
         loadUs_ = rt.NowUs() - from;
-        loadedNowUs_ = loadUs_;
+        loadedInPause_ = true;
     }
 
     // Does for the window loaded in this pause, still unseen, what its showing would otherwise do
@@ -162,8 +162,8 @@ public:
     // the machine is busy, where readying would outlast the pause, delaying the second hello, and
     // cost more than the showing's own paint.
     void Ready(ui::Runtime& rt, int64_t deadlineUs) {
-        if (editor_ == nullptr || !editor_->Loaded() || loadedNowUs_ < 0) return;
-        const int64_t room = std::max(kReadyRoomMs * 1'000, kReadyPerLoad * loadedNowUs_);
+        if (editor_ == nullptr || !editor_->Loaded() || !loadedInPause_) return;
+        const int64_t room = std::max(kReadyRoomMs * 1'000, kReadyPerLoad * loadUs_);
         if (deadlineUs - rt.NowUs() >= room) editor_->Prepare();
     }
 
@@ -214,7 +214,7 @@ private:
     const SlotId slot_;
     int64_t& loadUs_;
     EditorForm* editor_ = nullptr;
-    int64_t loadedNowUs_ = -1;  // what loading editor_ took in this pause (-1: not loaded in it)
+    bool loadedInPause_ = false;  // editor_ was loaded in this pause; loadUs_ is what that took
     bool fresh_ = false;
     const FamilyLayout* family_ = &kFamilyStd;  // whose window Build made
     int16_t type_ = 0;
