@@ -22,4 +22,31 @@ class FlagScope {
   bool saved_;
 };
 
+// Keeps deferred destruction from running until an input operation has finished touching the
+// control it started on.
+class HoldFlush {
+ public:
+  explicit HoldFlush(int32_t& counter) : counter_(counter) { ++counter_; }
+  ~HoldFlush() { --counter_; }
+  HoldFlush(const HoldFlush&) = delete;
+  HoldFlush& operator=(const HoldFlush&) = delete;
+
+ private:
+  int32_t& counter_;
+};
+
+// The other control of a CopyKindFrom, of the same kind as the one it is copied into.
+template <class T>
+const T& Same(const Control& other) {
+  return static_cast<const T&>(other);
+}
+
+// v held to [lo, hi].
+template <class V>
+V ClampTo(V v, V lo, V hi) {
+  if (v < lo) v = lo;
+  if (v > hi) v = hi;
+  return v;
+}
+
 }  // namespace sonvela::ui

@@ -16,6 +16,8 @@ namespace sonvela::ui {
 
 // Makes the interfaces of control widgets (once per process).
 void InstallAccessibility();
+// Puts the filter of the controls' notices in front of the platform's bridge (once per process).
+void InstallNoticeFilter();
 
 // Whether anything hears the controls' notices: a screen reader through the platform's bridge, or
 // the backend's accessibility listener.
