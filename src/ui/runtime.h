@@ -1,4 +1,5 @@
-// The runtime: one per program instance (a test builds a fresh one; there is no process-wide state).
+// The runtime: one per program instance (a test builds a fresh one; it keeps no process-wide state,
+// see src/ui/README.md for the little Qt keeps).
 // It owns the event dispatch point, the timers, the form registry and the services the program uses,
 // and it offers the user-input entry points through which the Qt peers and the headless tests feed
 // input into the controls.

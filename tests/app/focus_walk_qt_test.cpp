@@ -201,7 +201,7 @@ TEST_P(FocusWalkOnQt, AGainFaderReadsItsBoxsValueInDbAndMovesAsTheGainMoves) {
     std::vector<double> told;
     g_toldValues = &told;
     g_toldOf = ui::QtBackend::WidgetOf(fader);
-    ui::QtBackend::SetAccessibilityListener(&NoteValue);
+    backend.SetAccessibilityListener(&NoteValue);
     struct Step {
         std::function<void()> act;
         std::string box;
@@ -224,7 +224,7 @@ TEST_P(FocusWalkOnQt, AGainFaderReadsItsBoxsValueInDbAndMovesAsTheGainMoves) {
         EXPECT_DOUBLE_EQ(value(), step.db);
         expectedTold.push_back(step.db);
     }
-    ui::QtBackend::SetAccessibilityListener(nullptr);
+    backend.SetAccessibilityListener(nullptr);
     g_toldValues = nullptr;
     // Each move was told, as the value read.
     EXPECT_EQ(told, expectedTold);

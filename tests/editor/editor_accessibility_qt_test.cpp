@@ -286,9 +286,12 @@ void Hear(QAccessibleEvent* e) {
 
 class ScreenReader {
 public:
-    ScreenReader() : before_(ui::QtBackend::SetAccessibilityListener(&Hear)) { g_heard = &heard_; }
+    explicit ScreenReader(ui::Runtime& rt)
+        : backend_(static_cast<ui::QtBackend&>(rt.GetBackend())), before_(backend_.SetAccessibilityListener(&Hear)) {
+        g_heard = &heard_;
+    }
     ~ScreenReader() {
-        ui::QtBackend::SetAccessibilityListener(before_);
+        backend_.SetAccessibilityListener(before_);
         g_heard = nullptr;
     }
     ScreenReader(const ScreenReader&) = delete;
@@ -312,6 +315,7 @@ public:
 
 private:
     std::vector<Heard> heard_;
+    ui::QtBackend& backend_;
     ui::QtBackend::AccessibilityListener before_;
 };
 
@@ -349,7 +353,7 @@ void ExpectBypassIsASwitch(App& app, W& f, const FramesOf& frames, const BandSwi
     const QStringList actions = a->actionInterface()->actionNames();
     EXPECT_TRUE(actions.contains(QAccessibleActionInterface::toggleAction()));
     EXPECT_FALSE(actions.contains(QAccessibleActionInterface::pressAction()));
-    ScreenReader reader;
+    ScreenReader reader(f.Rt());
     for (const bool bypassed : {true, false}) {
         SCOPED_TRACE(bypassed ? "bypassed" : "active again");
         const size_t sent = frames(kCmdSetEqBand).size();
@@ -384,7 +388,7 @@ void ExpectFilterTypeInName(App& app, W& f, const std::function<void(const char*
     EXPECT_EQ(a->role(), QAccessible::Button);
     for (const TypePick& p : picks) {
         SCOPED_TRACE(p.item);
-        ScreenReader reader;
+        ScreenReader reader(f.Rt());
         pickInNextPopup(p.item);
         PressSpaceOn(type);
         ASSERT_TRUE(QTest::qWaitFor([&] { return a->text(QAccessible::Name).toStdString() == p.name; }, test::kWatchdogMs))
@@ -403,7 +407,7 @@ void ExpectCursorIsASwitch(W& f, ui::Control& cursor) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::CheckBox);
     ASSERT_TRUE(a->state().checkable);
-    ScreenReader reader;
+    ScreenReader reader(f.Rt());
     for (int press = 1; press <= 2; ++press) {
         const bool showing = f.BandMarkers[0].Visible();
         EXPECT_EQ(a->state().checked, showing);
@@ -491,7 +495,7 @@ void ExpectAnEnteredValueIsToldOnceAsHeld(App& app, W& f, const FramesOf& frames
         QTest::keyClicks(w, c.typed);
         ASSERT_EQ(c.box->Text(), c.typed);
         const size_t sent = frames(c.code).size();
-        ScreenReader reader;
+        ScreenReader reader(f.Rt());
         QTest::keyClick(w, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ChannelZeroFrames(frames(c.code), sent).empty(); }, test::kWatchdogMs));
         EXPECT_EQ(ChannelZeroFrames(frames(c.code), sent), std::vector<Bytes>{c.frame});
@@ -525,7 +529,7 @@ void ExpectArrowsOnAClosedDropDownChooseAndSend(App& app, W& f, const FramesOf& 
     for (const auto& step : steps) {
         SCOPED_TRACE(step.index);
         const size_t sent = frames(kCmdSetSpeakerDrive).size();
-        ScreenReader reader;
+        ScreenReader reader(f.Rt());
         QTest::keyClick(w, step.key);
         ASSERT_TRUE(QTest::qWaitFor([&] { return frames(kCmdSetSpeakerDrive).size() > sent; }, test::kWatchdogMs));
         EXPECT_EQ(left.ListIndex(), step.index);
@@ -680,7 +684,7 @@ TEST_F(StdAccessibility, TheFilterTypeMenuOpenedBySpaceStartsOnTheBandsType) {
     QObject watch;
     MenuOpened byKey;
     {
-        ScreenReader reader;
+        ScreenReader reader(rt);
         NoteNextPopup(watch, byKey);
         PressSpaceOn(type);
         ASSERT_TRUE(QTest::qWaitFor([&] { return byKey.role != QAccessible::NoRole; }, test::kWatchdogMs));
@@ -911,7 +915,7 @@ TEST_F(R860Accessibility, EachTimeTheCopyDialogClosesTheFocusNoticeNamesTheOpene
         for (int round = 1; round <= 3; ++round) {
             SCOPED_TRACE(std::to_string(picture) + " round " + std::to_string(round));
             ASSERT_TRUE(opener.SetFocus());
-            ScreenReader reader;
+            ScreenReader reader(rt);
             bool closed = false;
             QTimer poll;
             OnNextModal(poll, rt, closed, [&](ui::Form& dialog) {
@@ -1014,7 +1018,7 @@ TEST_F(R860Accessibility, AnArrowOnAFaderTellsTheNewValueWithItsUnit) {
     ASSERT_TRUE(fader.SetFocus());
     ASSERT_EQ(f->TxtEqGain[0].Text(), "0");
     EXPECT_EQ(a->text(QAccessible::Description).toStdString(), "0 dB");
-    ScreenReader reader;
+    ScreenReader reader(rt);
     QTest::keyClick(ui::QtBackend::WidgetOf(fader), Qt::Key_Up);
     EXPECT_EQ(f->TxtEqGain[0].Text(), "0.5");
     EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), 0.5);

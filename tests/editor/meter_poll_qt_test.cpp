@@ -125,14 +125,15 @@ TEST_F(MeterPollQt, ATickRepaintsWhatChangedAloneAndTellsTheScreenReaderNothing)
 
     std::vector<QObject*> named;
     g_named = &named;
-    const ui::QtBackend::AccessibilityListener before = ui::QtBackend::SetAccessibilityListener(&HearNames);
+    const ui::QtBackend::AccessibilityListener before = backend.SetAccessibilityListener(&HearNames);
     struct Deaf {
+        ui::QtBackend& backend;
         ui::QtBackend::AccessibilityListener before;
         ~Deaf() {
-            ui::QtBackend::SetAccessibilityListener(before);
+            backend.SetAccessibilityListener(before);
             g_named = nullptr;
         }
-    } deaf{before};
+    } deaf{backend, before};
     QWidget* readout = ui::QtBackend::WidgetOf(f->LabelActivity[0]);
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(readout);
     ASSERT_NE(a, nullptr);

@@ -49,12 +49,12 @@ void Hear(QAccessibleEvent* e) {
 // A screen reader listening for as long as it lives.
 class ScreenReader {
 public:
-    ScreenReader() {
+    explicit ScreenReader(ui::QtBackend& backend) : backend_(backend) {
         g_notices = &notices;
-        before_ = ui::QtBackend::SetAccessibilityListener(&Hear);
+        before_ = backend_.SetAccessibilityListener(&Hear);
     }
     ~ScreenReader() {
-        ui::QtBackend::SetAccessibilityListener(before_);
+        backend_.SetAccessibilityListener(before_);
         g_notices = nullptr;
     }
     ScreenReader(const ScreenReader&) = delete;
@@ -71,6 +71,7 @@ public:
     std::vector<Notice> notices;
 
 private:
+    ui::QtBackend& backend_;
     ui::QtBackend::AccessibilityListener before_ = nullptr;
 };
 
@@ -129,7 +130,7 @@ TEST_F(DeviceListKeys, TheFocusNoticeNamesTheRowTheArrowMovedTo) {
     const QString row1 = QString::fromStdString(Grid().TextMatrix(1, 0));
     const QString row2 = QString::fromStdString(Grid().TextMatrix(2, 0));
     ASSERT_NE(row1, row2);
-    ScreenReader reader;
+    ScreenReader reader(backend);
     Key(Qt::Key_Down);
     std::vector<Notice> focus = reader.Of(QAccessible::Focus);
     ASSERT_EQ(focus.size(), 1u);
@@ -185,7 +186,7 @@ TEST_F(DeviceListKeys, TheRowsPressActionOpensItsDeviceAndSelectionOnlySelects) 
 // is.
 TEST_F(DeviceListKeys, OpeningAnEditorTellsTheListsProgressAndTheEditorsFocusNotItsLoad) {
     Key(Qt::Key_Down);
-    ScreenReader reader;
+    ScreenReader reader(backend);
     Key(Qt::Key_Return);
     const std::vector<Notice> notices = reader.notices;
     ExpectRow2Opened();
@@ -244,7 +245,7 @@ TEST_F(DeviceListKeys, SwitchingPagesTellsTheFocusNotThePagesRefresh) {
         SCOPED_TRACE(tab);
         QWidget* w = ui::QtBackend::WidgetOf(editor->ImgNameTab[tab]);
         ASSERT_NE(w, nullptr);
-        ScreenReader reader;
+        ScreenReader reader(backend);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         const ui::Control* focused = rt.FocusedControl();
         ASSERT_NE(focused, nullptr);

@@ -21,12 +21,12 @@ void InstallNoticeFilter();
 
 // Whether anything hears the controls' notices: a screen reader through the platform's bridge, or
 // the backend's accessibility listener.
-bool AssistiveTechnologyListens();
+bool AssistiveTechnologyListens(const QtBackend::Impl& d);
 // Hands a notice to whatever listens.
-void Tell(QAccessibleEvent& e);
+void Tell(QtBackend::Impl& d, QAccessibleEvent& e);
 // Hands a notice the toolkit gives the platform's bridge itself (a focus it moved) to the backend's
 // listener only: the screen reader would hear it twice.
-void TellListener(QAccessibleEvent& e);
+void TellListener(QtBackend::Impl& d, QAccessibleEvent& e);
 
 class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
  public:

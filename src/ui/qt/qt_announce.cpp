@@ -19,11 +19,8 @@ namespace sonvela::ui {
 
 namespace {
 
-QtBackend::AccessibilityListener g_listener = nullptr;
 QAccessible::UpdateHandler g_previousHandler = nullptr;
 bool g_telling = false;  // a notice of the controls' own is on its way to the bridge
-
-void Send(QAccessibleEvent& e) { Tell(e); }
 
 // The toolkit tells the bridge of its widgets' showing, hiding, enabling and so on by itself. Of a
 // control's widget that is a copy of what the control tells (Announce) where a person meets it, and
@@ -106,14 +103,13 @@ void InstallNoticeFilter() {
   }
 }
 
-QtBackend::AccessibilityListener QtBackend::SetAccessibilityListener(AccessibilityListener listener) {
-  return std::exchange(g_listener, listener);
+
+bool AssistiveTechnologyListens(const QtBackend::Impl& d) {
+  return d.accessibilityListener != nullptr || QAccessible::isActive();
 }
 
-bool AssistiveTechnologyListens() { return g_listener != nullptr || QAccessible::isActive(); }
-
-void Tell(QAccessibleEvent& e) {
-  if (g_listener != nullptr) g_listener(&e);
+void Tell(QtBackend::Impl& d, QAccessibleEvent& e) {
+  if (d.accessibilityListener != nullptr) d.accessibilityListener(&e);
   struct Telling {
     bool before = std::exchange(g_telling, true);
     ~Telling() { g_telling = before; }
@@ -121,8 +117,8 @@ void Tell(QAccessibleEvent& e) {
   QAccessible::updateAccessibility(&e);
 }
 
-void TellListener(QAccessibleEvent& e) {
-  if (g_listener != nullptr) g_listener(&e);
+void TellListener(QtBackend::Impl& d, QAccessibleEvent& e) {
+  if (d.accessibilityListener != nullptr) d.accessibilityListener(&e);
 }
 
 void ControlWidget::Announce(Prop what) {
@@ -134,21 +130,21 @@ void ControlWidget::Announce(Prop what) {
       // control's is news.
       if (what == Prop::ToolTipText || D().inputDepth > 0 || Ctl().HasFocus()) AnnounceNameIfRead();
       QAccessibleEvent description(this, QAccessible::DescriptionChanged);
-      if (what == Prop::ToolTipText) Send(description);
+      if (what == Prop::ToolTipText) Tell(D(), description);
       // A container's caption and accessible name are part of the names of what it holds.
       if (Ctl().IsContainer()) AnnounceNamesWithin(Ctl());
       break;
     }
     case Prop::Visible: {
       QAccessibleEvent e(this, Ctl().Visible() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-      Send(e);
+      Tell(D(), e);
       break;
     }
     case Prop::Enabled: {
       QAccessible::State changed;
       changed.disabled = true;
       QAccessibleStateChangeEvent e(this, changed);
-      Send(e);
+      Tell(D(), e);
       break;
     }
     case Prop::Value:
@@ -163,23 +159,23 @@ void ControlWidget::Announce(Prop what) {
         changed.checked = true;
         changed.checkStateMixed = true;
         QAccessibleStateChangeEvent e(this, changed);
-        Send(e);
+        Tell(D(), e);
       } else if (!Ctl().HasFocus() && AccessibleRole() != QAccessible::ProgressBar) {
         // A value set by code where the person is not (a page's refresh) is read where they come
         // to it; a progress bar's is the news itself.
       } else if (AccessibleRange(range)) {
         QAccessibleValueChangeEvent e(this, range.value);
-        Send(e);
+        Tell(D(), e);
       } else if (AccessibleRole() == QAccessible::ComboBox) {
         // The bridge reads a drop-down's choice anew; a list or a grid tells its current item below.
         QAccessibleValueChangeEvent e(this, AccessibleValue());
-        Send(e);
+        Tell(D(), e);
       }
       int row = 0, col = 0;
       if (HasItems() && Ctl().HasFocus() && CurrentItem(row, col)) {
         if (QAccessibleInterface* item = Item(row, col)) {
           QAccessibleEvent selection(item, QAccessible::Selection);
-          Send(selection);
+          Tell(D(), selection);
           // The focus moves with the current item (arrow keys): the screen reader reads the new one.
           if (row != focusRow_ || col != focusCol_) AnnounceFocus();
         }
@@ -194,7 +190,7 @@ void ControlWidget::Announce(Prop what) {
 void ControlWidget::AnnounceNameIfRead() {
   if (!nameRead_ || *nameRead_ == AccessibleName()) return;
   QAccessibleEvent e(this, QAccessible::NameChanged);
-  Send(e);
+  Tell(D(), e);
 }
 
 void ControlWidget::AnnounceFocus(bool toolkitTold) {
@@ -205,13 +201,13 @@ void ControlWidget::AnnounceFocus(bool toolkitTold) {
   focusCol_ = item != nullptr ? col : -1;
   if (item != nullptr) {
     QAccessibleEvent e(item, QAccessible::Focus);
-    Send(e);
+    Tell(D(), e);
   } else {
     QAccessibleEvent e(this, QAccessible::Focus);
     if (toolkitTold) {
-      TellListener(e);
+      TellListener(D(), e);
     } else {
-      Send(e);
+      Tell(D(), e);
     }
   }
 }
@@ -222,7 +218,7 @@ void StaticWidget::Announce(Prop what) {
     QAccessible::State changed;
     changed.selected = true;
     QAccessibleStateChangeEvent e(this, changed);
-    Send(e);
+    Tell(D(), e);
     return;
   }
   ControlWidget::Announce(what);
@@ -234,7 +230,7 @@ void SliderWidget::Announce(Prop what) {
   ControlWidget::Announce(what);
   if (what == Prop::Value && Ctl().HasFocus() && static_cast<const Slider&>(Ctl()).Reading()) {
     QAccessibleEvent e(this, QAccessible::DescriptionChanged);
-    Send(e);
+    Tell(D(), e);
   }
 }
 
@@ -279,7 +275,7 @@ void ComboWidget::AnnounceDropped() {
   changed.expanded = true;
   changed.collapsed = true;
   QAccessibleStateChangeEvent e(this, changed);
-  Send(e);
+  Tell(D(), e);
   QAccessibleInterface* told = dropped_ && expandedItem_ >= 0 ? Item(expandedItem_, 0) : nullptr;
   TellExpandedOnBus(told != nullptr ? told : QAccessible::queryAccessibleInterface(this), dropped_);
 }
@@ -299,7 +295,7 @@ void TextWidget::Announce(Prop what) {
     // way to what the box now holds, the program's own correction included. Told at once, a
     // correction and then the same text again, the reader took the second for an echo.
     QAccessibleTextUpdateEvent e(this, 0, announced_, now);
-    Send(e);
+    Tell(D(), e);
     announced_ = now;
     announcedCaret_ = e.cursorPosition();
     return;
@@ -314,17 +310,17 @@ void TextWidget::Announce(Prop what) {
   const auto [start, caret] = ShownSelection();
   if (now != announced_) {
     QAccessibleTextUpdateEvent e(this, 0, announced_, now);
-    Send(e);
+    Tell(D(), e);
     announced_ = now;
     announcedCaret_ = e.cursorPosition();  // the update tells a caret after the new text
   } else if (start != announcedSelection_.first || caret != announcedSelection_.second) {
     QAccessibleTextSelectionEvent e(this, start, caret);
-    Send(e);
+    Tell(D(), e);
   }
   announcedSelection_ = {start, caret};
   if (caret != announcedCaret_) {
     QAccessibleTextCursorEvent e(this, caret);
-    Send(e);
+    Tell(D(), e);
     announcedCaret_ = caret;
   }
 }
@@ -333,7 +329,7 @@ void GridWidget::Announce(Prop what) {
   if (what == Prop::Grid && (ItemRows() != announcedRows_ || ItemColumns() != announcedCols_)) {
     announcedRows_ = ItemRows(), announcedCols_ = ItemColumns();
     QAccessibleTableModelChangeEvent e(this, QAccessibleTableModelChangeEvent::ModelReset);
-    Send(e);
+    Tell(D(), e);
   }
   ControlWidget::Announce(what);
 }

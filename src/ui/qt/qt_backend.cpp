@@ -27,6 +27,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
@@ -48,7 +49,7 @@ namespace sonvela::ui {
 
 // ---- Environment ---------------------------------------------------------------------------
 
-void PrepareQtEnvironment() {
+void PrepareQtEnvironment(bool qtOwnEventLoop) {
   // Qt must not scale by the display's dpi on its own: twips are turned into pixels at that dpi by
   // us. A scale factor set for Qt (QT_SCALE_FACTOR, the desktop's or the user's) stands: Qt then
   // scales whole windows, text included, while the dpi we lay out by stays the display's, so the
@@ -61,7 +62,7 @@ void PrepareQtEnvironment() {
   // Qt's own event loop, not GLib's: GLib's wakes itself with a system call for every posted event,
   // and showing a window posts one for each of its hundreds of controls (4-6 ms of an editor's
   // showing, against 2 ms).
-  qputenv("QT_NO_GLIB", "1");
+  if (qtOwnEventLoop) qputenv("QT_NO_GLIB", "1");
 }
 
 // ---- Impl ------------------------------------------------------------------------------------
@@ -146,8 +147,9 @@ class IdleRunner final : public QObject {
 
 // ---- QtBackend ---------------------------------------------------------------------------------
 
-QtBackend::QtBackend() : d_(std::make_unique<Impl>()) {
+QtBackend::QtBackend(SpeedTricks tricks) : d_(std::make_unique<Impl>()) {
   d_->self = this;
+  d_->tricks = tricks;
   d_->context = std::make_unique<QObject>();
   d_->idle = std::make_unique<IdleRunner>(*d_);
   d_->timer = std::make_unique<QTimer>();
@@ -161,10 +163,14 @@ QtBackend::QtBackend() : d_(std::make_unique<Impl>()) {
   // thread pool in pieces and waits for them all. Left alone, an editor's first showing started the
   // pool's threads and then waited for each of them to be scheduled, which on a busy machine took
   // as long as the showing itself. One thread, started now and kept, takes the pieces in turn.
-  QThreadPool* pool = QThreadPool::globalInstance();
-  pool->setMaxThreadCount(1);
-  pool->setExpiryTimeout(-1);
-  pool->start([] {});
+  if (d_->tricks.oneRasterThread) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(-1);
+    pool->start([] {});
+  } else {
+    QThreadPool::globalInstance()->setMaxThreadCount(QThread::idealThreadCount());
+  }
   // The layouts in twips were drawn for an 8 pt sans serif of Arial's widths: Liberation Sans has
   // them. Without it the toolkit's default stays.
   if (QFontDatabase::hasFamily(QString::fromLatin1(kProgramFontFamily))) {
@@ -183,14 +189,16 @@ QtBackend::QtBackend() : d_(std::make_unique<Impl>()) {
   // The window system loads a pointer from the cursor theme at its first use (about 3 ms on X), and
   // the busy pointer's first use is a double-click reading a device: it is loaded as soon as the
   // program is idle, through a window that is never shown.
-  QMetaObject::invokeMethod(
-      d_->context.get(),
-      [] {
-        QWindow scratch;
-        scratch.create();
-        scratch.setCursor(Qt::BusyCursor);
-      },
-      Qt::QueuedConnection);
+  if (d_->tricks.busyPointerAhead) {
+    QMetaObject::invokeMethod(
+        d_->context.get(),
+        [] {
+          QWindow scratch;
+          scratch.create();
+          scratch.setCursor(Qt::BusyCursor);
+        },
+        Qt::QueuedConnection);
+  }
   // The selected row of every list and grid: the style's light blue leaves white text at under 3:1
   // as its thin strokes render; this blue keeps it well above 4.5:1, focused window or not.
   QPalette pal = QApplication::palette();
@@ -212,6 +220,10 @@ QtBackend::~QtBackend() {
 
 void QtBackend::Attach(Runtime& rt) { d_->rt = &rt; }
 
+QtBackend::AccessibilityListener QtBackend::SetAccessibilityListener(AccessibilityListener listener) {
+  return std::exchange(d_->accessibilityListener, listener);
+}
+
 void QtBackend::Run() {
   if (d_->ended || (d_->rt != nullptr && d_->rt->Ended())) return;
   QEventLoop loop;
@@ -221,6 +233,8 @@ void QtBackend::Run() {
 }
 
 bool QtBackend::ProgramHasEnded() const { return d_->ended; }
+
+const SpeedTricks& QtBackend::Tricks() const { return d_->tricks; }
 
 void QtBackend::ProgramEnded() {
   d_->ended = true;

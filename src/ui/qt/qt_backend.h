@@ -30,9 +30,33 @@ inline constexpr const char* kProgramFontFamily = "Liberation Sans";
 inline constexpr double kProgramFontPoints = 8.25;
 
 // Turns Qt's own high-dpi scaling off (we convert twips to pixels at the display's dots per inch
-// ourselves, so nothing must be scaled twice) and chooses Qt's own event loop. Call before the
-// QApplication is constructed.
-void PrepareQtEnvironment();
+// ourselves, so nothing must be scaled twice) and, unless told not to, chooses Qt's own event loop
+// (a speed trick, see SpeedTricks). Call before the QApplication is constructed.
+void PrepareQtEnvironment(bool qtOwnEventLoop = true);
+
+// What the backend does only to be faster. Each is on by default and can be turned off, so that a
+// test shows the windows look and behave the same without it; src/ui/README.md names the benchmark
+// that justifies each.
+struct SpeedTricks {
+  // The readying of a window in steps before it shows (QtFormPeer::PrepareStep): polishing, the
+  // accessible interfaces, a throw-away render, the buffers. Off: Qt does all that at the showing.
+  bool steppedReadying = true;
+  // A loaded window's client drawn unseen during the readying; its first paint copies it. Off: the
+  // first paint draws every control.
+  bool firstFrame = true;
+  // Check boxes and option buttons copy the indicator column the style drew last for the same look.
+  // Off: the style draws each at every paint.
+  bool indicatorColumns = true;
+  // The upper halves of the vector registers cleared after a paint (ClearUpperVectorState). Off:
+  // left as Qt's drawing leaves them.
+  bool clearVectorState = true;
+  // Qt's global thread pool held to one thread, started at once. Off: as many threads as Qt would
+  // start (the pool is the process's: the last backend made sets it).
+  bool oneRasterThread = true;
+  // The busy pointer loaded from the cursor theme as soon as the program is idle. Off: at its first
+  // use.
+  bool busyPointerAhead = true;
+};
 
 // Qt's wide-vector drawing routines can return with the upper halves of the vector registers in
 // use; until something clears them, every narrower vector instruction of the program's own
@@ -43,7 +67,7 @@ void ClearUpperVectorState();
 class QtBackend : public Backend {
  public:
   // Needs a QApplication that lives longer than the backend.
-  QtBackend();
+  explicit QtBackend(SpeedTricks tricks = {});
   ~QtBackend() override;
   QtBackend(const QtBackend&) = delete;
   QtBackend& operator=(const QtBackend&) = delete;
@@ -52,6 +76,7 @@ class QtBackend : public Backend {
   // when it has ended already.
   void Run();
   bool ProgramHasEnded() const;
+  const SpeedTricks& Tricks() const;
 
   // The widget that shows a control (nullptr for controls without one: menus, timers, dialogs) and
   // the window and client area of a loaded form. For tests and diagnostics.
@@ -62,9 +87,9 @@ class QtBackend : public Backend {
   // What the controls tell assistive technology also goes to a listener set here (the signature of
   // QAccessible::UpdateHandler), which the controls then tell as if a screen reader listened: the
   // windowless platform has no bridge to one, and Qt hands no notice on without. For tests; nullptr
-  // removes it. Returns the one set before.
+  // removes it. Returns the one set before. Each backend has its own.
   using AccessibilityListener = void (*)(QAccessibleEvent* event);
-  static AccessibilityListener SetAccessibilityListener(AccessibilityListener listener);
+  AccessibilityListener SetAccessibilityListener(AccessibilityListener listener);
 
   // The clock of the runtime's timers and pauses (NowMs, Sleep): real time unless one is set.
   // A test sets its own so that a pause or a timer's period costs no real time.

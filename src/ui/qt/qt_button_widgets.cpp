@@ -111,30 +111,8 @@ void CheckWidget::Paint(QPainter& p) {
 
 namespace {
 
-// What decides an indicator column's pixels: the kind, the state, the places, the colours of the
-// option's palette as the style reads them, the ground, the style and the scales.
-struct IndicatorKey {
-  const QStyle* style;
-  bool radio;
-  int state, direction;
-  int columnWidth, columnHeight, top, width, height;
-  double ratio, fontDpi;
-  QRgb ground;
-  std::array<QRgb, QPalette::NColorRoles> colours;
-  bool operator==(const IndicatorKey& o) const {
-    return style == o.style && radio == o.radio && state == o.state && direction == o.direction &&
-           columnWidth == o.columnWidth && columnHeight == o.columnHeight && top == o.top && width == o.width &&
-           height == o.height && ratio == o.ratio && fontDpi == o.fontDpi && ground == o.ground && colours == o.colours;
-  }
-};
-
-// Enough for every look the windows show at once; beyond it the cache starts over.
+// Enough for every look the windows show at once; beyond it the columns kept start over.
 constexpr size_t kIndicatorsKept = 64;
-
-std::vector<std::pair<IndicatorKey, QImage>>& Indicators() {
-  static std::vector<std::pair<IndicatorKey, QImage>> kept;
-  return kept;
-}
 
 }  // namespace
 
@@ -143,14 +121,14 @@ const QImage& CheckWidget::IndicatorColumn(const QStyleOptionButton& opt, QRgb g
   const qreal ratio = devicePixelRatioF();
   // The column left of the caption (TextRect), where nothing else is drawn.
   const QSize column(IndicatorWidth() + 4, height());
-  if (column.isEmpty() || opt.rect.right() >= column.width()) return none;
-  IndicatorKey key{style(), radio_, static_cast<int>(opt.state), static_cast<int>(opt.direction),
+  if (!D().tricks.indicatorColumns || column.isEmpty() || opt.rect.right() >= column.width()) return none;
+  QtBackend::Impl::IndicatorKey key{style(), radio_, static_cast<int>(opt.state), static_cast<int>(opt.direction),
                    column.width(), column.height(), opt.rect.top(), opt.rect.width(), opt.rect.height(),
                    ratio, static_cast<double>(opt.fontMetrics.fontDpi()), ground, {}};
   for (int role = 0; role < QPalette::NColorRoles; ++role) {
     key.colours[static_cast<size_t>(role)] = opt.palette.color(static_cast<QPalette::ColorRole>(role)).rgba();
   }
-  auto& kept = Indicators();
+  auto& kept = D().indicatorColumns;
   for (const auto& [k, image] : kept) {
     if (k == key) return image;
   }

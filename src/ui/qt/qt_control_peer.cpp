@@ -283,7 +283,7 @@ void QtControlPeer::AnnounceFocus(bool toolkitTold) {
 // A window built or loaded unseen tells nothing of the properties its load sets (hundreds of
 // notices a screen reader could not keep up with); its showing and activation tell what is there.
 bool QtControlPeer::Heard() const {
-  if (!AssistiveTechnologyListens()) return false;
+  if (!AssistiveTechnologyListens(d_)) return false;
   const QtFormPeer* fp = d_.FormPeerOf(c_.Owner());
   return fp != nullptr && fp->Window() != nullptr && fp->Window()->isVisible();
 }

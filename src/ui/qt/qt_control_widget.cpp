@@ -329,7 +329,7 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
     PaintFocus(p);
   }
   p.end();
-  ClearUpperVectorState();
+  AfterPaint(D());
 }
 
 namespace {

@@ -330,13 +330,13 @@ Menu* QtBackend::ShowPopupMenu(Form& owner, Menu& menu, double x, double y) {
         if (a->isChecked()) break;
       }
       if (current != nullptr) {
-        QTimer::singleShot(0, qm, [qm, current] {
+        QTimer::singleShot(0, qm, [qm, current, d = d_.get()] {
           if (!qm || !qm->isVisible() || qm->activeAction() != nullptr) return;
           qm->setActiveAction(current);
           // The toolkit tells the bridge of the item it made current; the listener hears it too.
           QAccessibleEvent focus(qm.data(), QAccessible::Focus);
           focus.setChild(static_cast<int>(qm->actions().indexOf(current)));
-          TellListener(focus);
+          TellListener(*d, focus);
         });
       }
     }

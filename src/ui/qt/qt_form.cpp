@@ -80,7 +80,7 @@ void FormClient::paintEvent(QPaintEvent* e) {
   const QRegion ground = e->region() - copied - peer_->FromFirstFrame(this);
   FillRegion(p, ground, ToQColor(peer_->GetForm().BackColor()));
   p.end();
-  ClearUpperVectorState();
+  AfterPaint(peer_->D());
 }
 
 void FormClient::keyPressEvent(QKeyEvent* e) {

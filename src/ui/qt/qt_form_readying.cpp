@@ -39,6 +39,7 @@ constexpr size_t kReadyWidgets = 100;
 // at the first showing (polishing, and the accessible interface each shown widget announces itself
 // through), then the buffers a showing paints into, a band at a time.
 bool QtFormPeer::PrepareStep() {
+  if (!d_.tricks.steppedReadying) return true;
   QWidget* outer = Outer();
   // A window shown (or unloaded, or loaded) since the last step starts again.
   if (outer == nullptr || outer->isVisible()) {
@@ -97,7 +98,7 @@ bool QtFormPeer::PrepareStep() {
         return false;
       }
       readyBand_ = 0;
-      readying_ = ahead ? Readying::Store : Readying::Frame;
+      readying_ = ahead ? Readying::Store : d_.tricks.firstFrame ? Readying::Frame : Readying::Done;
       return false;
     }
     case Readying::Store: {

@@ -11,11 +11,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -106,6 +108,22 @@ struct QtBackend::Impl {
   std::vector<QPointer<QWidget>> errorBoxes;
   // Dialogs closed and hidden whose deletion waits for the event loop (or for the backend's end).
   std::vector<QPointer<QWidget>> leaving;
+  SpeedTricks tricks;
+  // The indicator columns check boxes and option buttons drew last (CheckWidget::IndicatorColumn):
+  // what decides the pixels, and the pixels. Dropped with the backend, or when it grows too long.
+  struct IndicatorKey {
+    const QStyle* style;
+    bool radio;
+    int state, direction;
+    int columnWidth, columnHeight, top, width, height;
+    double ratio, fontDpi;
+    QRgb ground;
+    std::array<QRgb, QPalette::NColorRoles> colours;
+    bool operator==(const IndicatorKey& o) const = default;
+  };
+  std::vector<std::pair<IndicatorKey, QImage>> indicatorColumns;
+  // Hears what the controls tell assistive technology (QtBackend::SetAccessibilityListener).
+  QtBackend::AccessibilityListener accessibilityListener = nullptr;
 
   double Tpp() const;  // twips per pixel
   int Px(double twips) const;
@@ -136,6 +154,11 @@ class InputScope {
  private:
   QtBackend::Impl& d_;
 };
+
+// ClearUpperVectorState at the end of a paint, unless the backend's SpeedTricks say otherwise.
+inline void AfterPaint(const QtBackend::Impl& d) {
+  if (d.tricks.clearVectorState) ClearUpperVectorState();
+}
 
 // Deletes a widget now, or later when one of our event handlers is running.
 void DisposeWidget(QtBackend::Impl& d, QWidget* w);

@@ -90,7 +90,7 @@ void CopyRect(const QImage& from, QImage& to, const QRect& r) {
 
 }  // namespace
 
-void PictureBoxWidget::PaintGround(QImage& target, uint32_t back, const ui::Picture& picture) {
+void PictureBoxWidget::PaintGround(QImage& target, uint32_t back, const ui::Picture& picture) const {
   // Qt's fill leaves the upper halves of the vector registers in use: the lines drawn next, the
   // program's own arithmetic, would run at a fraction of their speed (a View All graph's five curves
   // took twice as long).
@@ -101,7 +101,7 @@ void PictureBoxWidget::PaintGround(QImage& target, uint32_t back, const ui::Pict
     QPainter p(&target);
     PaintPicture(p, QRectF(QPointF(0, 0), shown), picture.key);
   }
-  ClearUpperVectorState();
+  AfterPaint(D());
 }
 
 void PictureBoxWidget::Restart(const QSize& size, double perTwip) {
@@ -208,7 +208,7 @@ void PictureBoxWidget::CatchUp() {
   const auto& strokes = pb.Strokes();
   const QSize size = ClientRectPx().size().expandedTo(QSize(1, 1));
   const double perTwip = 1 / D().Tpp();
-  ClearUpperVectorState();  // the fills below are the program's own arithmetic
+  AfterPaint(D());  // the fills below are the program's own arithmetic
   if (NewFrameDue(size, perTwip)) {
     // Cleared, a new size or a new background, or a frame drawn past the canvas: a new frame.
     Restart(size, perTwip);
@@ -228,7 +228,8 @@ void PictureBoxWidget::CatchUp() {
 }
 
 bool PictureBoxWidget::DrawOnto(QImage& target, size_t from, size_t to, double perTwip, std::vector<QRect>* inked) {
-  return DrawStrokes(target, static_cast<PictureBox&>(Ctl()), from, to, perTwip, inked, chain_);
+  return DrawStrokesWith(target, static_cast<PictureBox&>(Ctl()), from, to, perTwip, inked, chain_,
+                         D().tricks.clearVectorState);
 }
 
 }  // namespace sonvela::ui

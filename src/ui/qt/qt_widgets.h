@@ -673,7 +673,7 @@ class PictureBoxWidget : public ControlWidget {
   // with the items kept; drawn_ is where drawing goes on.
   void Restart(const QSize& size, double perTwip);
   // The back colour and the picture over all of target.
-  static void PaintGround(QImage& target, uint32_t back, const ui::Picture& picture);
+  void PaintGround(QImage& target, uint32_t back, const ui::Picture& picture) const;
   // Items [from, to) onto target at `perTwip` pixels per twip; true when the painter drew some
   // (their ink is not recorded).
   bool DrawOnto(QImage& target, size_t from, size_t to, double perTwip, std::vector<QRect>* inked);

@@ -22,7 +22,7 @@ constexpr double kChainTolerance = 0.2;
 // bounds and the sink bound).
 template <class Fill, class ChainRunOf>
 bool DrawWith(QImage& target, const PictureBox& box, size_t from, size_t to, double perTwip,
-              std::vector<QRect>* inked, ChainRunOf chainRun) {
+              std::vector<QRect>* inked, ChainRunOf chainRun, bool clearVectorState) {
   const std::span<const PictureBox::Stroke> strokes = box.Strokes();
   const DrawPoint* chainTwips = box.ChainTwips().data();
   // Points far outside only waste the rasteriser's time; nothing finite is dropped.
@@ -85,7 +85,7 @@ bool DrawWith(QImage& target, const PictureBox& box, size_t from, size_t to, dou
       p.setBrush(colour);
       for (const QPointF& at : points) p.drawEllipse(at, width / 2.0, width / 2.0);
     }
-    ClearUpperVectorState();
+    if (clearVectorState) ClearUpperVectorState();
   }
   return painter.has_value();
 }
@@ -94,16 +94,21 @@ bool DrawWith(QImage& target, const PictureBox& box, size_t from, size_t to, dou
 
 bool DrawStrokes(QImage& target, const PictureBox& box, size_t from, size_t to, double perTwip,
                  std::vector<QRect>* inked, std::vector<QPointF>& room) {
-  return DrawWith<PenFill>(target, box, from, to, perTwip, inked,
-                           [&room](std::span<const PictureBox::Stroke> strokes, size_t at, size_t end,
-                                   const DrawPoint* chainTwips, double scale, const ChainSink& sink) {
-                             return ChainRun(strokes, at, end, chainTwips, scale, room, sink);
-                           });
+  return DrawStrokesWith(target, box, from, to, perTwip, inked, room, true);
+}
+
+bool DrawStrokesWith(QImage& target, const PictureBox& box, size_t from, size_t to, double perTwip,
+                 std::vector<QRect>* inked, std::vector<QPointF>& room, bool clearVectorState) {
+  return DrawWith<PenFill>(
+      target, box, from, to, perTwip, inked,
+      [&room](std::span<const PictureBox::Stroke> strokes, size_t at, size_t end, const DrawPoint* chainTwips,
+              double scale, const ChainSink& sink) { return ChainRun(strokes, at, end, chainTwips, scale, room, sink); },
+      clearVectorState);
 }
 
 bool DrawStrokesPlain(QImage& target, const PictureBox& box, size_t from, size_t to, double perTwip,
                       std::vector<QRect>* inked, std::vector<QPointF>& /*room*/) {
-  return DrawWith<PenFillPlain>(target, box, from, to, perTwip, inked, ChainRunPlain);
+  return DrawWith<PenFillPlain>(target, box, from, to, perTwip, inked, ChainRunPlain, true);
 }
 
 }  // namespace sonvela::ui

@@ -21,6 +21,10 @@ namespace sonvela::ui {
 // reads.
 bool DrawStrokes(QImage& target, const PictureBox& box, size_t from, size_t to, double perTwip,
                  std::vector<QRect>* inked, std::vector<QPointF>& room);
+// As DrawStrokes; `clearVectorState` false leaves the vector registers as the painter left them
+// (SpeedTricks::clearVectorState).
+bool DrawStrokesWith(QImage& target, const PictureBox& box, size_t from, size_t to, double perTwip,
+                     std::vector<QRect>* inked, std::vector<QPointF>& room, bool clearVectorState);
 bool DrawStrokesPlain(QImage& target, const PictureBox& box, size_t from, size_t to, double perTwip,
                       std::vector<QRect>* inked, std::vector<QPointF>& room);
 

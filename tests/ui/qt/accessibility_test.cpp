@@ -438,7 +438,7 @@ TEST_F(AccessibilityTest, AProgressBarRunThroughManyTimesInNoTimeIsToldOnce) {
   backend.SetClock(&clock);
   std::vector<double> told;
   g_toldValues = &told;
-  const QtBackend::AccessibilityListener before = QtBackend::SetAccessibilityListener(&HearValues);
+  const QtBackend::AccessibilityListener before = backend.SetAccessibilityListener(&HearValues);
   f.meter.SetMax(513);
   for (int run = 0; run < 5; ++run) {
     f.meter.SetValue(0);
@@ -450,7 +450,7 @@ TEST_F(AccessibilityTest, AProgressBarRunThroughManyTimesInNoTimeIsToldOnce) {
   f.meter.SetValue(300);
   ASSERT_EQ(told.size(), 2u);
   EXPECT_EQ(told.back(), 300.0);
-  QtBackend::SetAccessibilityListener(before);
+  backend.SetAccessibilityListener(before);
   g_toldValues = nullptr;
   backend.SetClock(nullptr);
 }

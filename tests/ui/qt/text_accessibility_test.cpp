@@ -55,10 +55,10 @@ class TextAccessibilityTest : public QtUiTest {
   void SetUp() override {
     ShowAndWait(f);
     self_ = this;
-    QtBackend::SetAccessibilityListener(&TextAccessibilityTest::Capture);
+    backend.SetAccessibilityListener(&TextAccessibilityTest::Capture);
   }
   void TearDown() override {
-    QtBackend::SetAccessibilityListener(nullptr);
+    backend.SetAccessibilityListener(nullptr);
     self_ = nullptr;
     QtUiTest::TearDown();
   }

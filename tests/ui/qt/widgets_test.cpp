@@ -843,7 +843,7 @@ TEST_F(QtUiTest, ADropDownReadsExpandedWhileItsListIsOpenAndArrowsOnItChooseAndT
   std::vector<std::string> told;
   ComboTold::box = box;
   ComboTold::told = &told;
-  const QtBackend::AccessibilityListener before = QtBackend::SetAccessibilityListener(&ComboTold::Hear);
+  const QtBackend::AccessibilityListener before = backend.SetAccessibilityListener(&ComboTold::Hear);
   bool openExpanded = false, openCollapsed = true;
   Repeatedly([&] {
     auto* list = qobject_cast<QListWidget*>(QApplication::activePopupWidget());
@@ -880,7 +880,7 @@ TEST_F(QtUiTest, ADropDownReadsExpandedWhileItsListIsOpenAndArrowsOnItChooseAndT
   EXPECT_TRUE(itemExpanded);
   EXPECT_FALSE(a->child(1)->state().expanded);
   EXPECT_EQ(f.combo.ListIndex(), 1);
-  QtBackend::SetAccessibilityListener(before);
+  backend.SetAccessibilityListener(before);
   ComboTold::told = nullptr;
   // Opened on its first item; Down in the list highlights the next, told as the focused item; Return
   // chooses it; the box itself is told focused as it collapses; then Down and Up on the closed box.
