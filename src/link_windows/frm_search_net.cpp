@@ -1,7 +1,6 @@
 #include "link_windows/frm_search_net.h"
 
 #include <algorithm>
-#include <exception>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -34,6 +33,7 @@ constexpr int64_t kReadyRoomMs = 20;
 // X, 21-24 ms against 3.5-4.7 ms). Readying costs more work than the showing's own first paint
 // would, and is only worth it in time the pause would otherwise wait away.
 constexpr int64_t kReadyPerLoad = 6;
+
 // Whether the slot has an editor open that shows its device off-line (of either family: the device
 // may have come back as another model).
 bool ShownOffline(const Shared& s, SlotId slot) {
