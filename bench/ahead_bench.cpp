@@ -8,6 +8,12 @@
 //
 // Given --x-display=:N, the processes run once more on that X server (the xcb platform).
 //
+// A piece's time is the program's: its wall time less what the main thread waited for the processor
+// while another program held it. The processes run on one processor, so the program's own other
+// threads (the raster pool, the toolkit's) run in the main thread's waits too; their run time in
+// the piece stays counted. On a machine loaded by builds, wall times read 1.5-2.4 times the slice
+// with nothing changed in the program.
+//
 // Lines before the last: per family and platform, the longest piece of each process (first window,
 // second, and the first one's drop, which the second's preparation does in a piece of its own),
 // and the median of the pieces. The last line: the longest of the medians over the processes of
@@ -15,13 +21,18 @@
 // step under way when it comes, so the goal leaves room for one step.
 // Goal: ahead_longest_piece/idle_slice <= 1.5.
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QStringList>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,19 +71,70 @@ const Family* FamilyNamed(const char* name) {
   return nullptr;
 }
 
+// Where the process's threads stand, from the scheduler's counts: each thread's run time, and how
+// long the main thread has waited for the processor while runnable, in ns.
+struct Scheduled {
+  std::map<std::string, int64_t> runNs;
+  int64_t mainWaitNs = 0;
+};
+
+Scheduled NowScheduled() {
+  Scheduled now;
+  const std::string main = std::to_string(getpid());
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return now;
+  while (const dirent* e = readdir(tasks)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string path = std::string("/proc/self/task/") + e->d_name + "/schedstat";
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) continue;  // ended meanwhile
+    long long run = 0, wait = 0;
+    if (std::fscanf(f, "%lld %lld", &run, &wait) == 2) {
+      now.runNs[e->d_name] = run;
+      if (e->d_name == main) now.mainWaitNs = wait;
+    }
+    std::fclose(f);
+  }
+  closedir(tasks);
+  return now;
+}
+
+// A piece timed as the program's: started, then ended, in ms (see the top of this file).
+class PieceClock {
+ public:
+  PieceClock() : at_(NowScheduled()), start_(Clock::now()) {}
+  double Taken() const {
+    const auto wall = Clock::now() - start_;
+    const Scheduled end = NowScheduled();
+    const std::string main = std::to_string(getpid());
+    int64_t ownOthersNs = 0;
+    for (const auto& [tid, run] : end.runNs) {
+      if (tid == main) continue;
+      const auto before = at_.runNs.find(tid);
+      ownOthersNs += run - (before != at_.runNs.end() ? before->second : 0);
+    }
+    const int64_t foreignNs = std::max<int64_t>(0, end.mainWaitNs - at_.mainWaitNs - ownOthersNs);
+    return std::max(0.0, Ms(wall) - static_cast<double>(foreignNs) / 1e6);
+  }
+
+ private:
+  Scheduled at_;
+  Clock::time_point start_;
+};
+
 // The pieces of one window's build ahead, in ms; the first is the window's making (its controls,
 // not yet any window-system part), which the idle piece that chooses it runs.
 std::vector<double> BuildInPieces(ui::Runtime& rt, Shared& s, SlotId slot) {
   std::vector<double> pieces;
-  auto start = Clock::now();
+  const PieceClock making;
   EditorForm* editor = EditorOf(s, slot);
-  pieces.push_back(Ms(Clock::now() - start));
+  pieces.push_back(making.Taken());
   if (editor == nullptr) return {};
   for (;;) {
     bench::Settle();
-    start = Clock::now();
+    const PieceClock piece;
     const bool done = editor->BuildAheadUntil(rt.NowUs() + ui::Runtime::kIdleSliceUs);
-    pieces.push_back(Ms(Clock::now() - start));
+    pieces.push_back(piece.Taken());
     if (done || !editor->BuildingAhead()) break;
   }
   return editor->BuiltAhead() ? pieces : std::vector<double>{};
@@ -97,9 +159,9 @@ int RunPieces(const Family& family) {
   }
   // The first window dropped, as the second takes its family's place: a piece of its own.
   bench::Settle();
-  const auto start = Clock::now();
+  const PieceClock drop;
   EditorsOf(s, *SlotId::Of(0))->DiscardEditor(*SlotId::Of(0));
-  std::printf("%.3f\n", Ms(Clock::now() - start));
+  std::printf("%.3f\n", drop.Taken());
   return 0;
 }
 

@@ -4,9 +4,12 @@
 // the same address, as an installer swapping units does. Each time the program finds it lost (the
 // next timer that asks it), the person double-clicks its row and answers each message (the loss,
 // then "Yes" to connecting it), the editor of the new family opens, and the program goes idle (its
-// work posted for idle time done). The resident size is read after the first round trip (each
-// family's first editor made) and after twenty more; the benchmark frees or trims nothing in
-// between, so what the program keeps per swap shows as it does on a desktop.
+// work posted for idle time done). The resident size is read after five round trips (each family's
+// first editor made, the toolkit's one-off costs paid) and after twenty more; the benchmark frees
+// or trims nothing in between, so what the program keeps per swap shows as it does on a desktop.
+// Blocks of 128 KiB and more are given to the system and back at once (a fixed mmap threshold):
+// with malloc's own threshold, which rises as such a block is freed, the resident size stepped by
+// some 2 MB at a random round trip and read 0 to 4.5 MB of growth on the same program.
 //
 // Lines before the last: the resident size, the widgets alive and the heap in use (malloc's own
 // count, which tells what is held from what the allocator keeps) after each round trip.
@@ -46,6 +49,9 @@ namespace {
 using namespace sonvela;
 
 constexpr int kRoundTrips = 20;
+// Round trips before the first reading: up to the fifth, the resident size still swung by 1-2 MB
+// either way with where the allocator stood.
+constexpr int kWarmUpRoundTrips = 5;
 constexpr double kGoalMb = 2.0;
 constexpr SlotId kSlot = *SlotId::Of(0);
 constexpr int kTypes[] = {0, 3};  // a TQ4-860 and an 860R
@@ -135,6 +141,7 @@ struct Program {
 }  // namespace
 
 int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   const auto qapp = bench::OffscreenApplication(argc, argv);
   test::Simulators sims;
   if (!test::ListenOnOnePort(sims, {kTypes[0]})) {
@@ -173,18 +180,23 @@ int main(int argc, char** argv) {
                 static_cast<long long>(QApplication::allWidgets().size()), HeapInUseMb());
   };
 
-  // Each family's first editor and what the toolkit makes once for it come in the first round trip;
-  // read from there, the size swings by some 3 MB with where the allocator stands after one swap.
-  if (!swap(kTypes[1]) || !swap(kTypes[0]) || !swap(kTypes[1])) return 1;
+  // Each family's first editor and what the toolkit makes once for it come in the first round trip.
+  if (!swap(kTypes[1])) return 1;
+  for (int trip = 1; trip <= kWarmUpRoundTrips; ++trip) {
+    if (!swap(kTypes[0]) || !swap(kTypes[1])) return 1;
+    // What the boxes said is printed once and then dropped: kept, it would grow with the swaps.
+    const std::string told = answers.Told();
+    if (trip == 1) std::printf("each swap told:\n%s", told.c_str());
+    line(("warm-up round trip " + std::to_string(trip)).c_str());
+  }
   const double first = bench::ResidentMb();
-  std::printf("each swap told:\n%s", answers.Told().c_str());
-  line("after the first round trip");
   for (int trip = 1; trip <= kRoundTrips; ++trip) {
     if (!swap(kTypes[0]) || !swap(kTypes[1])) return 1;
+    (void)answers.Told();
     line(("round trip " + std::to_string(trip)).c_str());
   }
   const double growth = bench::ResidentMb() - first;
-  std::printf("resident growth over %d round trips after the first: %.2f MB\n", kRoundTrips, growth);
+  std::printf("resident growth over %d round trips after %d: %.2f MB\n", kRoundTrips, kWarmUpRoundTrips, growth);
   std::printf("goal: family_swap_growth_mb <= %.1f\n", kGoalMb);
   std::printf("family_swap_growth_mb = %.2f\n", std::max(growth, 0.0));
   return 0;

@@ -30,7 +30,6 @@ inline constexpr int32_t kMeterFirstTickMs = 2000;
 
 inline constexpr int16_t kTabDelays = 8;
 inline constexpr int16_t kTabLevels = 9;
-inline constexpr int16_t kNoTab = 255;
 
 // Whether `tab` names a page of an editor of `channels` channels: a channel's, the delays' or the
 // levels'.
@@ -105,18 +104,17 @@ struct EditorLoadShape {
     int16_t meterBars;
 };
 
-// An editor's load, one body for both windows: the start (BeginEditorLoad), the lock state, no
-// tab chosen and then the levels page in front, every meter lamp grey (the poll changes only grey
-// or lit lamps, so every lamp it drives starts grey), the device-wide settings frames as the
-// device's type has them, the window's own part (`own(type)`), then the end (EndEditorLoad).
+// An editor's load, one body for both windows: the start (BeginEditorLoad), the lock state, the
+// levels page put in front afresh, every meter lamp grey (the poll changes only grey or lit lamps,
+// so every lamp it drives starts grey), the device-wide settings frames as the device's type has
+// them, the window's own part (`own(type)`), then the end (EndEditorLoad).
 template <class W, class Own>
 void LoadEditor(W& f, const EditorLoadShape& shape, Own own) {
     Shared& s = f.S();
     BeginEditorLoad(f, s, shape.widthPx, shape.heightPx);
     f.ShowLockState();
     f.LblFreqGain.SetVisible(false);
-    f.CurTab = kNoTab;
-    f.SetPageTab(kTabLevels);
+    f.SetPageTab(kTabLevels, true);
     for (int16_t i = 0; i < 135; ++i) f.ShapeLed[i].SetBackColor(kEdOff);
     for (int16_t i = 0; i < shape.meterBars; ++i) {
         f.ShapeLedLim[i].SetBackColor(kEdOff);

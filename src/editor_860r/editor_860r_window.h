@@ -205,7 +205,8 @@ public:
     // ---- Pages and tabs --------------------------------------------------------------------------
     // Selects tab 0..6 (the channel page of that channel), 8 (delays) or 9 (levels) for its slot;
     // the tab already selected and any other value do nothing. Sends nothing.
-    void SetPageTab(int16_t tab);
+    // `afresh`: the load's first page, put in front whatever CurTab held before.
+    void SetPageTab(int16_t tab, bool afresh = false);
     void SetPageChannel();
     void SetPageDelays();
     void SetPageGains();

@@ -132,11 +132,11 @@ void Editor860RWindow::LblViewAll_Click() {
     }
 }
 
-void Editor860RWindow::SetPageTab(int16_t tab) {
+void Editor860RWindow::SetPageTab(int16_t tab, bool afresh) {
     Shared& s = S();
     // Tab 7 has no channel behind it: it and unknown tabs leave everything as it is.
     if (!IsPageTab(tab, kChannels860R)) return;
-    if (CurTab == tab) return;
+    if (CurTab == tab && !afresh) return;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab, [](int16_t) { return true; });
     CurTab = tab;
     if (const std::optional<ChannelId> ch = ChannelId::Of(tab); ch && tab < kChannels860R) {

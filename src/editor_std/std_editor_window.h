@@ -153,7 +153,8 @@ public:
     // ---- Pages and tabs ------------------------------------------------------------------------
     // Selects tab 0..4 (the channel page of that channel), 8 (delays) or 9 (levels) for its slot;
     // selecting the tab already selected does nothing. Any other tab ends it silently.
-    void SetPageTab(int16_t tab);
+    // `afresh`: the load's first page, put in front whatever CurTab held before.
+    void SetPageTab(int16_t tab, bool afresh = false);
     // Arranges the channel page for CurChannel and brings it to the front.
     void SetPageChannel();
     void SetPageDelays();

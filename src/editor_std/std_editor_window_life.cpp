@@ -202,11 +202,11 @@ void StdEditorWindow::LblViewAll_Click() {
     }
 }
 
-void StdEditorWindow::SetPageTab(int16_t tab) {
+void StdEditorWindow::SetPageTab(int16_t tab, bool afresh) {
     Shared& s = S();
     // A tab no page has leaves everything as it is.
     if (!IsPageTab(tab, kFamilyStd.channels)) return;
-    if (CurTab == tab) return;
+    if (CurTab == tab && !afresh) return;
     const bool subOnly = TypeOf(s, Slot()).SubOnly;
     PaintTabs({ImgNameTab, LblImgNameTab, LblNameTab, TabOn, TabOff}, tab,
               [subOnly](int16_t t) { return !subOnly || (t != 2 && t != 3); });

@@ -105,6 +105,15 @@ void ReportLostDevice(Shared& s, SlotId slot, ReadReply how) {
     s.Slot(slot).DevOffline = true;
 }
 
+bool ReadDeviceName(Shared& s, SlotId slot, const AskName& ask) {
+    std::string& name = s.Slot(slot).DevName;
+    name.clear();
+    const Answer<std::string> read = ask(ask::Name());
+    if (!read.Answered()) return false;
+    name = read.Value;
+    return true;
+}
+
 namespace {
 
 ReadReply ReadImageInto(ReadRecords& into, Shared& s, SlotId slot, const ReadProgress& progress, bool closeEditor) {

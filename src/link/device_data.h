@@ -14,8 +14,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "link/asks.h"
 #include "link/requests.h"
 #include "link/transaction.h"
 #include "shell/state.h"
@@ -61,6 +63,14 @@ ReadReply ReadDeviceImage(Shared& s, SlotId slot, const ReadProgress& progress =
 
 // One request of a reader through SendCommand, with its reply.
 ReadAnswer ReadRequest(Shared& s, SlotId slot, const Request& r, bool closeEditor = true);
+
+// The name read asked of a device on the road its caller uses (a discovery window's own line, or the
+// slot's), and how it ended.
+using AskName = std::function<Answer<std::string>(const Ask<std::string>& name)>;
+
+// The device's name, the 16 bytes at device memory 0 (ask::Name), into DevName(slot) as the device
+// holds it, blanks kept; empty when no reply came. True when the device answered.
+bool ReadDeviceName(Shared& s, SlotId slot, const AskName& ask);
 
 // After a reader stopped with `how`: for Missing, Connected := false, the user told the device was
 // lost as TellDeviceLost has it for LostReason::Disconnected, and DevOffline := true. Answered and MissingReported: nothing (the transaction has done it).

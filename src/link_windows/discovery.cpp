@@ -33,13 +33,4 @@ void TakeFoundSlot(Shared& s, SlotId slot, int16_t linkId, bool viaTcp) {
     link.LinkId = linkId;
 }
 
-bool ReadDeviceName(Shared& s, SlotId slot, const AskName& ask) {
-    std::string& name = s.Slot(slot).DevName;
-    name.clear();
-    const Answer<std::string> read = ask(ask::Name());
-    if (!read.Answered()) return false;
-    name = read.Value;
-    return true;
-}
-
 }  // namespace sonvela

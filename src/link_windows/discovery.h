@@ -7,6 +7,7 @@
 #include <string>
 
 #include "link/asks.h"
+#include "link/device_data.h"
 #include "link/exchange.h"
 #include "link/frames.h"
 #include "link/requests.h"
@@ -40,12 +41,5 @@ void ClearSlots(Shared& s, bool usb);
 // Slot `slot` now holds the device just found, reached by link id `linkId` over TCP/IP (`viaTcp`) or
 // USB: in use, connected, no editor open, and the last filled slot.
 void TakeFoundSlot(Shared& s, SlotId slot, int16_t linkId, bool viaTcp);
-
-// The name read asked of a found device on the road its window uses, and how it ended.
-using AskName = std::function<Answer<std::string>(const Ask<std::string>& name)>;
-
-// The device's name, the 16 bytes at device memory 0 (ask::Name), into DevName(slot) as the device
-// holds it, blanks kept; empty when no reply came. True when the device answered.
-bool ReadDeviceName(Shared& s, SlotId slot, const AskName& ask);
 
 }  // namespace sonvela

@@ -1,7 +1,6 @@
 #include "link_windows/frm_search_net.h"
 
 #include <algorithm>
-#include <exception>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -10,18 +9,11 @@
 #include "editor/editor_form.h"
 #include "editor/editor_window.h"
 #include "editor/family_editors.h"
-#include "link/commands.h"
-#include "link/device_data.h"
-#include "link/device_text.h"
-#include "link/exchange.h"
-#include "link/transaction.h"
-#include "link_windows/discovery.h"
+#include "link/device_open.h"
 #include "link_windows/editors_ahead.h"
+#include "shell/device_notices.h"
 #include "shell/device_types.h"
 #include "shell/state.h"
-#include "shell/tables.h"
-#include "shell/window_hooks.h"
-#include "transport/tcp_link.h"
 
 namespace sonvela {
 namespace {
@@ -34,7 +26,6 @@ constexpr const char* kAlreadyOpen = "The window is already open";
 constexpr const char* kAlreadyOpenTitle = "Edit window";
 constexpr double kColumnWidth = 2985;
 constexpr double kRowPoints = 7.0;  // the rows' font
-constexpr int32_t kRowPauseMs = 50;
 // What readying a built editor for its showing takes at most (drawing its first frame included);
 // with less of the pause left it would lengthen the wait instead of shortening it.
 constexpr int64_t kReadyRoomMs = 20;
@@ -42,21 +33,6 @@ constexpr int64_t kReadyRoomMs = 20;
 // X, 21-24 ms against 3.5-4.7 ms). Readying costs more work than the showing's own first paint
 // would, and is only worth it in time the pause would otherwise wait away.
 constexpr int64_t kReadyPerLoad = 6;
-// The device list closes no editor: one left open while its device was off-line stays open, shown
-// off-line, when the device is lost again while it is read anew.
-constexpr bool kCloseNoEditor = false;
-
-std::string ModelOf(const Shared& s, SlotId slot) {
-    return TrimBlanks(TypeOf(s, slot).ModelName);
-}
-
-bool TcpUp(const Shared& s, int16_t id) { return s.TcpLink && s.TcpLink->TcpIsConnected(id); }
-
-bool TcpOpen(Shared& s, SlotId slot) {
-    const LinkRec& link = s.Slot(slot).LinkState;
-    return s.TcpLink &&
-           s.TcpLink->TcpConnect(link.LinkId, link.IpAddress, transport::kDevicePort, kDeviceConnectWait) == 0;
-}
 
 // Whether the slot has an editor open that shows its device off-line (of either family: the device
 // may have come back as another model).
@@ -70,7 +46,7 @@ bool ShownOffline(const Shared& s, SlotId slot) {
 // Shows an editor window; true when it opened (its load may have unloaded it). Its load leaves no
 // control focused (the window was not shown yet): it opens with the focus where a first Tab puts it,
 // so that keys and assistive technology find its first control.
-bool ShowEditor(ui::Form& editor) {
+bool ShowEditorWindow(ui::Form& editor) {
     editor.Show();
     if (!editor.Loaded()) return false;
     ui::Runtime& rt = editor.Rt();
@@ -78,29 +54,6 @@ bool ShowEditor(ui::Form& editor) {
         rt.UserKeyStroke(ui::kKeyTab);
     }
     return editor.Loaded();
-}
-
-// What the window waits at most between two of its repaints during a pause: a frame.
-constexpr int64_t kPaintSliceUs = 16'000;
-constexpr int64_t kRowPauseUs = kRowPauseMs * 1'000;
-
-// Waits until the pause has passed since `fromUs` (Runtime::NowUs): in slices, between which the
-// windows repaint and answer the desktop as during a device's wait, while the person's input, the
-// timers and posted work stay held until the event loop runs again (Runtime::PaintWhileWaiting);
-// the first repaint comes at once. A slice that ends the pause is followed by what comes after it,
-// not by another repaint: that one would come less than a frame after the last. Counted in
-// microseconds: on a clock of whole milliseconds a pause that may not be shorter comes out most of
-// a millisecond longer.
-void PauseFrom(ui::Runtime& rt, int64_t fromUs) {
-    rt.PaintWhileWaiting();
-    for (;;) {
-        const int64_t rest = kRowPauseUs - (rt.NowUs() - fromUs);
-        if (rest <= 0) return;
-        const int64_t slice = std::min(rest, kPaintSliceUs);
-        rt.SleepUs(slice);
-        if (slice == rest) return;
-        rt.PaintWhileWaiting();
-    }
 }
 
 // Room kept at the pause's end for the second hello to leave on time.
@@ -220,65 +173,13 @@ private:
     int16_t type_ = 0;
 };
 
-// The probe goes out on the slot the record's link id names; an id of none (255) is not probed.
-bool ProbeLink(Shared& s, int16_t linkId) {
-    const std::optional<SlotId> at = SlotId::Of(linkId);
-    return at && ProbeDevice(s, *at);
-}
-
-// The hello of the list's refresh; the type it names is the slot's from now on.
-void Greet(Shared& s, SlotId slot) {
-    const Answer<HelloReply> hello = SendHello(s, slot);
-    if (hello.Answered() && hello.Value.Type) AdoptDeviceType(s, slot, *hello.Value.Type);
-}
-
-// The two hellos, the type the last of them names adopted once both are over (a changed type
-// closes the slot's editor of the other family then), with the slot's editor built unseen in the pause
-// between them (and readied for its showing where the pause has room) over data read as `readAs`,
-// as far as the pause allows: the second hello leaves when the pause is over however long the work
-// would take; only what is left of the pause is waited, the windows painting. Each hello's own result decides:
-// a device that did not take both gets no editor, which would send nothing and say nothing,
-// whatever was connected before. Where the missing reply has not already taken the device off-line (message and row
-// included), it is taken off-line here the same way; false then. Throws what the build threw.
-bool GreetDevice(Shared& s, ui::Runtime& rt, SlotId at, EarlyEditor& early, int16_t readAs) {
-    const Answer<HelloReply> first = SendHello(s, at, kCloseNoEditor);
-    // The type the hellos name; the one the data were read as while they name none.
-    int16_t named = readAs;
-    if (first.Answered() && first.Value.Type) named = *first.Value.Type;
-    const int64_t pauseFrom = rt.NowUs();
-    const int64_t pauseEnd = pauseFrom + kRowPauseUs;
-    std::exception_ptr buildError;
-    // A device that named another type than its data were read as is read again: no window over them.
-    if (!first.Failed() && named == readAs) {
-        try {
-            early.Build(rt, pauseEnd);
-            early.Ready(rt, pauseEnd);
-        } catch (...) {
-            buildError = std::current_exception();
-        }
-    }
-    PauseFrom(rt, pauseFrom);
-    const Answer<HelloReply> second = SendHello(s, at, kCloseNoEditor);
-    if (second.Answered() && second.Value.Type) named = *second.Value.Type;
-    if (named != readAs) {
-        // The window built over data of the type it left goes first: adopting the type drops
-        // the windows of that family kept for the slot.
-        early.Discard();
-        AdoptDeviceType(s, at, named);
-    }
-    if (first.Failed() || second.Failed()) {
-        early.Drop();
-        if (!s.Slot(at).DevOffline) TakeSlotOffline(s, at, false);
-        return false;
-    }
-    if (buildError) std::rethrow_exception(buildError);
-    return true;
-}
-
 }  // namespace
 
 FrmSearchNet::FrmSearchNet(ui::Runtime& rt, Shared& s)
-    : ui::Form(rt, "FrmSearchNet", ui::FormKind::MdiChild), s_(s) {
+    : ui::Form(rt, "FrmSearchNet", ui::FormKind::MdiChild),
+      s_(s),
+      pace_{[this] { return Rt().NowUs(); }, [this] { Rt().PaintWhileWaiting(); },
+            [this](int64_t us) { Rt().SleepUs(us); }} {
     OnLoad = [this] { Form_Load(); };
     OnActivate = [this] { Form_Activate(); };
     OnQueryUnload = [this](int16_t& cancel, int16_t reason) { Form_QueryUnload(cancel, reason); };
@@ -345,7 +246,6 @@ void FrmSearchNet::SetRow(SlotId slot, const std::string& text) {
 }
 
 void FrmSearchNet::RefreshTimer_Timer() {
-    Shared& s = s_;
     DeviceGrid.SetEnabled(false);
     RefreshTimer.SetEnabled(false);
     const int32_t rows = DeviceGrid.Rows();
@@ -353,28 +253,19 @@ void FrmSearchNet::RefreshTimer_Timer() {
         const std::optional<SlotId> slot = SlotId::Of(r);
         if (!slot) break;  // a row past the last slot lists no device
         // The row's pause counts from here: its own work is part of it.
-        const int64_t rowFrom = Rt().NowUs();
-        DeviceSlot& device = s.Slot(*slot);
-        device.DevName = TrimBlanks(device.DevName);
-        device.DevOffline = false;
-        if (s.Session.DemoMode) {
-            device.DevName = ModelOf(s, *slot);
-            if (s.Session.LinkMode == 0 || s.Session.LinkMode == 1) ShowRow(*slot, false);
-        } else if (s.Session.LinkMode == 0) {
-            Greet(s, *slot);
-            ShowRow(*slot, true);  // whatever the device answered
-        } else if (TcpUp(s, device.LinkState.LinkId)) {
+        const int64_t rowFrom = pace_.NowUs();
+        switch (RefreshSlot(s_, *slot)) {
+        case RowState::Online:
             ShowRow(*slot, true);
-        } else if (TcpOpen(s, *slot)) {
-            Greet(s, *slot);
-            ShowRow(*slot, true);
-        } else {
-            device.DevName = ModelOf(s, *slot);
+            break;
+        case RowState::Offline:
             ShowRow(*slot, false);
-            device.DevOffline = true;
+            break;
+        case RowState::Unlisted:
+            break;
         }
         DeviceGrid.Refresh();
-        PauseFrom(Rt(), rowFrom);
+        PauseFrom(pace_, rowFrom);
     }
     if (OnRefreshed) OnRefreshed();
     DeviceGrid.SetEnabled(true);
@@ -407,160 +298,93 @@ void FrmSearchNet::DeviceGrid_DblClick() {
     ConnectAndOpenEditor(static_cast<int16_t>(DeviceGrid.Row()));
 }
 
+// The list's side of an opening: its progress shown, its question asked, the slot's editor readied
+// in the pause between the hellos and shown.
+class FrmSearchNet::Opening final : public OpenHooks {
+public:
+    Opening(FrmSearchNet& list, SlotId slot, EarlyEditor& early) : list_(list), slot_(slot), early_(early) {}
+
+    const Pacer& Pace() override { return list_.pace_; }
+
+    void Step(OpenStep step) override {
+        switch (step) {
+        case OpenStep::Reconnected:
+            list_.ShowRow(slot_, true);
+            list_.DeviceGrid.Refresh();
+            return;
+        case OpenStep::Identifying:
+            list_.LoadingLabel.SetVisible(true);
+            return;
+        case OpenStep::Preparing:
+            list_.SetMousePointer(ui::kPointerArrowHourglass);
+            list_.LoadingLabel.SetVisible(true);
+            list_.LoadingLabel.Refresh();
+            return;
+        case OpenStep::Reading:
+            list_.LoadProgress.SetValue(0);
+            list_.LoadProgress.SetMax(kDeviceReadSteps);
+            list_.LoadProgress.SetVisible(true);
+            return;
+        case OpenStep::ReadStep:
+            list_.LoadProgress.SetValue(list_.LoadProgress.Value() + 1);
+            return;
+        case OpenStep::Greeting:
+            list_.SetMousePointer(ui::kPointerDefault);
+            return;
+        case OpenStep::ReadingAgain:
+            list_.SetMousePointer(ui::kPointerArrowHourglass);
+            return;
+        }
+    }
+
+    bool ConfirmReconnect() override {
+        return list_.Rt().MsgBox(kReconnectQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kReconnectTitle,
+                                 &list_) == ui::MsgResult::Yes;
+    }
+    bool EditorShownOffline() override { return ShownOffline(list_.s_, slot_); }
+    void ReadyInPause(int64_t endUs) override {
+        early_.Build(list_.Rt(), endUs);
+        early_.Ready(list_.Rt(), endUs);
+    }
+    void DiscardReadied() override { early_.Discard(); }
+    void DropReadied() override { early_.Drop(); }
+    bool ShowEditor() override {
+        ui::Form* built = early_.Take();
+        return built != nullptr ? ShowEditorWindow(*built) : list_.OpenEditor(slot_);
+    }
+    void ShowReadAgain() override { list_.ShowReadAgain(slot_); }
+
+private:
+    FrmSearchNet& list_;
+    const SlotId slot_;
+    EarlyEditor& early_;
+};
+
 void FrmSearchNet::ConnectAndOpenEditor(int16_t row) {
-    Shared& s = s_;
     const std::optional<SlotId> at = SlotId::Of(row);
     if (!at) return;
-    const SlotId slot = *at;
-    DeviceSlot& device = s.Slot(slot);
-    try {
-        if (device.DevOffline && !Reconnect(slot)) return;
-
-        if (!device.DevIdentified) {
-            LoadingLabel.SetVisible(true);
-            device.DevIdentified = s.Session.DemoMode || ProbeLink(s, device.LinkState.LinkId);
-            if (!device.DevIdentified) {
-                LoadingLabel.SetVisible(false);
-                return;
-            }
+    // However the opening ends, a fault on the way included (a window that cannot be made, which the
+    // event's dispatch reports), the list is left without its progress and busy pointer.
+    struct End {
+        FrmSearchNet& list;
+        ~End() {
+            list.SetMousePointer(ui::kPointerDefault);
+            list.LoadProgress.SetVisible(false);
+            list.LoadingLabel.SetVisible(false);
         }
-
-        // An editor left open while its device was off-line is not "already open": the device is
-        // read again as for a first opening and shown in it.
-        bool readAgain = device.LinkState.EditorOpen && ShownOffline(s, slot);
-        if (device.LinkState.EditorOpen && !readAgain) {
-            Rt().MsgBox(kAlreadyOpen, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kAlreadyOpenTitle, this);
-            LoadingLabel.SetVisible(false);
-            return;
-        }
-
-        SetMousePointer(ui::kPointerArrowHourglass);
-        LoadingLabel.SetVisible(true);
-        LoadingLabel.Refresh();
-        const auto endWithout = [this] {
-            LoadProgress.SetVisible(false);
-            LoadingLabel.SetVisible(false);
-        };
-        // What opens shows the data of the type the hellos name. A device that names another type
-        // than its data were read as (it came back as another model, or changed between the hellos)
-        // is read again as that type, once; adopting the type closed the editor of the other family
-        // left open for it, and nothing of that family stays kept beside the new one.
-        EarlyEditor early(s, slot, loadUs_);
-        for (int round = 0;; ++round) {
-            const int16_t readAs = device.DevType;
-            if (!device.DevDataValid) {
-                if (s.Session.DemoMode) {
-                    device.DspVersion = s.DemoDspVersion;
-                    device.FwVersion = s.DemoFwVersion;
-                } else if (!ReadData(slot)) {
-                    SetMousePointer(ui::kPointerDefault);
-                    endWithout();
-                    return;
-                }
-            }
-            SetMousePointer(ui::kPointerDefault);
-            if (!GreetDevice(s, Rt(), slot, early, readAs)) {
-                endWithout();
-                return;
-            }
-            if (device.DevType == readAs) break;
-            readAgain = readAgain && device.LinkState.EditorOpen;
-            early.Discard();
-            // A device that names yet another type gets no editor.
-            if (round > 0) {
-                endWithout();
-                return;
-            }
-            SetMousePointer(ui::kPointerArrowHourglass);
-        }
-
-        if (readAgain) {
-            ShowReadAgain(slot);
-            LoadProgress.SetVisible(false);
-            LoadingLabel.SetVisible(false);
-            return;
-        }
-        ui::Form* built = early.Take();
-        if (built != nullptr ? ShowEditor(*built) : OpenEditor(slot)) device.LinkState.EditorOpen = true;
-        LoadProgress.SetVisible(false);
-        LoadingLabel.SetVisible(false);
-    } catch (...) {
-        // Nothing on the way throws for a device's answer or the user's choice: a fault (a window
-        // that cannot be made) leaves the list as a failed opening does and goes on to the event's
-        // dispatch, which reports it.
-        SetMousePointer(ui::kPointerDefault);
-        LoadProgress.SetVisible(false);
-        LoadingLabel.SetVisible(false);
-        throw;
+    } end{*this};
+    EarlyEditor early(s_, *at, loadUs_);
+    Opening opening(*this, *at, early);
+    switch (OpenDevice(s_, *at, opening)) {
+    case OpenOutcome::Unreachable:
+        Rt().MsgBox(kDisconnectedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
+        return;
+    case OpenOutcome::AlreadyOpen:
+        Rt().MsgBox(kAlreadyOpen, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kAlreadyOpenTitle, this);
+        return;
+    default:
+        return;
     }
-}
-
-// The reconnection of an off-line device; false when it ends the procedure.
-bool FrmSearchNet::Reconnect(SlotId slot) {
-    Shared& s = s_;
-    DeviceSlot& device = s.Slot(slot);
-    ui::Runtime& rt = Rt();
-    if (rt.MsgBox(kReconnectQuestion, ui::MsgButtons::YesNo, ui::MsgIcon::None, kReconnectTitle, this) !=
-        ui::MsgResult::Yes)
-        return false;
-
-    const auto disconnected = [&] {
-        rt.MsgBox(kDisconnectedText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
-    };
-    bool linked = true;
-    if (s.Session.LinkMode == 1) {
-        if (!TcpUp(s, device.LinkState.LinkId)) linked = TcpOpen(s, slot);
-    } else {
-        linked = OpenSlotLink(s, slot) == 0;
-    }
-    if (!linked) {
-        disconnected();
-        return false;
-    }
-
-    const int16_t id = device.LinkState.LinkId;
-    if (!ProbeLink(s, id) && !ProbeLink(s, id)) {
-        device.LinkState.Connected = false;
-        disconnected();
-        LoadingLabel.SetVisible(false);
-        return false;
-    }
-    device.LinkState.Connected = true;
-
-    if (!ReadName(slot)) return false;
-    ShowRow(slot, true);
-    device.DevOffline = false;
-    DeviceGrid.Refresh();
-    PauseFrom(rt, rt.NowUs());
-    return true;
-}
-
-// The device name from device memory 0..15; false when no reply came (the device then counts as
-// lost, and the name stays empty).
-bool FrmSearchNet::ReadName(SlotId slot) {
-    Shared& s = s_;
-    ReadReply how = ReadReply::Answered;
-    const bool named = ReadDeviceName(s, slot, [&s, slot, &how](const Ask<std::string>& name) {
-        ReadAnswer answer = ReadRequest(s, slot, name.Req, kCloseNoEditor);
-        how = answer.How;
-        return DecodedAnswer(
-            {answer.Answered() ? ExchangeOutcome::Answered : ExchangeOutcome::NoReply, std::move(answer.Reply)}, name);
-    });
-    if (!named) {
-        s.Slot(slot).DevDataValid = false;
-        ReportLostDevice(s, slot, how);
-        return false;
-    }
-    s.Slot(slot).DevName = TrimBlanks(s.Slot(slot).DevName);
-    return true;
-}
-
-bool FrmSearchNet::ReadData(SlotId slot) {
-    LoadProgress.SetValue(0);
-    LoadProgress.SetMax(kDeviceReadSteps);
-    LoadProgress.SetVisible(true);
-    return ReadDeviceData(
-        s_, slot, [this] { LoadProgress.SetValue(LoadProgress.Value() + 1); }, kCloseNoEditor);
 }
 
 // The slot's editor, open while its device was off-line, shows what was just read, and only then
@@ -575,7 +399,7 @@ void FrmSearchNet::ShowReadAgain(SlotId slot) {
 // Shows the slot's editor; true when a window opened.
 bool FrmSearchNet::OpenEditor(SlotId slot) {
     ui::Form* editor = EditorOf(s_, slot);
-    return editor != nullptr && ShowEditor(*editor);
+    return editor != nullptr && ShowEditorWindow(*editor);
 }
 
 }  // namespace sonvela

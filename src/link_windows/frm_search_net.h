@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "link/device_open.h"
 #include "shell/slot.h"
 #include "ui/ui.h"
 
@@ -16,7 +17,6 @@ namespace sonvela {
 struct Shared;
 
 inline constexpr int32_t kDeviceListRefreshMs = 300;
-inline constexpr int32_t kDeviceConnectWait = 200;
 inline constexpr double kDeviceReadSteps = 90;
 
 class FrmSearchNet : public ui::Form {
@@ -42,11 +42,8 @@ public:
     void Form_QueryUnload(int16_t& cancel, int16_t reason);
     void RefreshTimer_Timer();
     void DeviceGrid_DblClick();
-    // Reconnects an off-line device, identifies it, reads its data unless they are still valid and
-    // opens the editor of its type. `row` is the slot; a row that names no slot does nothing. An
-    // editor of the slot left open while the device was off-line is shown what was read, and takes
-    // edits again, instead; one of the family the device no longer is of closes, with a message, and
-    // the editor of the new family opens. What opens shows data read as the type the hellos name.
+    // Opens the device of slot `row` as OpenDevice has it (a row that names no slot does nothing),
+    // showing its progress and asking and telling the user what its outcome calls for.
     void ConnectAndOpenEditor(int16_t row);
 
     // Writes the slot's row; nothing while the window is not loaded or has no such row.
@@ -56,14 +53,15 @@ protected:
     void Design() override;
 
 private:
+    class Opening;
+
     void ShowRow(SlotId slot, bool online);
-    bool Reconnect(SlotId slot);
-    bool ReadName(SlotId slot);
-    bool ReadData(SlotId slot);
     bool OpenEditor(SlotId slot);
     void ShowReadAgain(SlotId slot);
 
     Shared& s_;
+    // The pauses' clock and repaint: the runtime's.
+    const Pacer pace_;
     // What the last editor load in the pause between the hellos took (µs); 0 before the first.
     int64_t loadUs_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "link/transaction.h"
 #include "link_windows/connect_windows.h"
 #include "link_windows/frm_search_net.h"
+#include "shell/device_notices.h"
 #include "shell/device_types.h"
 #include "shell/factory_images.h"
 #include "shell/shared_init.h"
@@ -183,12 +184,10 @@ void MDIFrmMain::SupervisionTimer_Timer() {
         if (!link.InUse || !link.Connected) continue;
         if (!SendCommandQuiet(s, slot, req::Ping()).Lost()) continue;
         link.Connected = false;  // not pinged again until the device list reconnects it
-        Rt().MsgBox(kOfflineText, ui::MsgButtons::OK, ui::MsgIcon::Exclamation, kOfflineTitle, this);
-        app_.SetDeviceListRow(slot, OfflineRowText(s, slot));
         s.Slot(slot).DevOffline = true;
         s.Slot(slot).DevDataValid = false;
         // Its editor stays open but takes no edits until the device list reconnects the device.
-        if (link.EditorOpen && s.Windows != nullptr) s.Windows->ShowEditorOffline(slot, true);
+        TellDeviceLost(s, slot, LostReason::NoReplyEditorStays);
     }
     SupervisionTimer.Rearm(kSupervisionMs);  // the next round a whole period after this one ended
 }

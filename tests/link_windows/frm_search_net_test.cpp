@@ -329,7 +329,30 @@ TEST_F(DeviceListRoad, DoubleClickReadsTheDeviceAndOpensItsEditorThenReopensWith
     });
     ShowList();
     sims[0]->ClearRequests();
+    // What the list shows at each repaint while it works: the pause between the hellos has one.
+    struct Shown {
+        bool label, progress;
+        double value;
+        int16_t pointer;
+    };
+    std::vector<Shown> passes;
+    hb.SetOnPaintOnly([&] {
+        const FrmSearchNet& l = app->DeviceList();
+        passes.push_back({l.LoadingLabel.Visible(), l.LoadProgress.Visible(), l.LoadProgress.Value(), l.MousePointer()});
+    });
     DoubleClick(0);
+    hb.SetOnPaintOnly({});
+
+    // Loading, the whole read counted on the bar; the busy pointer while reading, the default one
+    // from the hellos on.
+    ASSERT_FALSE(passes.empty());
+    EXPECT_EQ(passes.back().value, 87);
+    for (const Shown& p : passes) {
+        SCOPED_TRACE(p.value);
+        EXPECT_TRUE(p.label);
+        EXPECT_TRUE(p.progress);
+        EXPECT_EQ(p.pointer, p.value < 87 ? ui::kPointerArrowHourglass : ui::kPointerDefault);
+    }
 
     std::vector<int> expected = {kProbe860};
     expected.insert(expected.end(), 11, CmdReadImageBlock);

@@ -1,5 +1,6 @@
 // Form peers: the window of a form, its client area, its menu bar and its place in the MDI area.
 #include <QAccessible>
+#include <QAction>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -27,7 +28,15 @@ namespace {
 // The sub-window of an MDI child: its close box and user moves go to the model.
 class FormSubWindow : public QMdiSubWindow {
  public:
-  explicit FormSubWindow(QtFormPeer& peer) : peer_(&peer) {}
+  explicit FormSubWindow(QtFormPeer& peer) : peer_(&peer) {
+    // The system menu's Close carries the close keys; it acts as the close box does (closeEvent).
+    const QList<QKeySequence> standard = QKeySequence::keyBindings(QKeySequence::Close);
+    if (QMenu* menu = systemMenu()) {
+      for (QAction* a : menu->actions()) {
+        if (!standard.isEmpty() && a->shortcuts() == standard) a->setShortcuts(SubWindowCloseKeys(standard));
+      }
+    }
+  }
   void Detach() { peer_ = nullptr; }
 
  protected:
@@ -62,6 +71,14 @@ class FormSubWindow : public QMdiSubWindow {
 };
 
 }  // namespace
+
+QList<QKeySequence> SubWindowCloseKeys(const QList<QKeySequence>& standard) {
+  QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_F4)};
+  for (const QKeySequence& k : standard) {
+    if (!keys.contains(k)) keys.append(k);
+  }
+  return keys;
+}
 
 // ---- FormClient ------------------------------------------------------------------------------
 

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QCursor>
 #include <QFont>
+#include <QKeySequence>
+#include <QList>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QMainWindow>
@@ -75,6 +77,10 @@ int16_t ButtonsCode(Qt::MouseButtons b);
 int16_t ShiftCode(Qt::KeyboardModifiers m);
 // The key code KeyDown/KeyUp report for a Qt key (0 when there is none).
 int16_t KeyCodeFor(const QKeyEvent& e);
+// The keys that close an MDI child: Ctrl+F4 first, then the platform's own close keys (`standard`),
+// each once. The toolkit's own have Ctrl+F4 only under the Windows key scheme; on X11 they are
+// Ctrl+W alone, and Ctrl+F4 would go to the focused control instead.
+QList<QKeySequence> SubWindowCloseKeys(const QList<QKeySequence>& standard);
 
 // ---- The backend's state ----------------------------------------------------------------------
 

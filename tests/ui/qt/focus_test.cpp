@@ -495,5 +495,30 @@ TEST_F(QtUiTest, TheFocusFrameCoversNoLetterAndNoArrow) {
   }
 }
 
+// Ctrl+F4 closes an MDI child whatever the platform's own close keys are, and those keep working:
+// under the X11 key scheme they are Ctrl+W alone, so a Ctrl+F4 left to them went to the focused
+// control and no closing question came.
+TEST(SubWindowCloseKeys, CtrlF4AndThePlatformsOwnEachOnce) {
+  const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4), ctrlW(Qt::CTRL | Qt::Key_W);
+  const auto named = [](const QList<QKeySequence>& keys) {
+    std::vector<std::string> names;
+    for (const QKeySequence& k : keys) names.push_back(k.toString().toStdString());
+    return names;
+  };
+  const struct {
+    const char* scheme;
+    QList<QKeySequence> standard;
+    std::vector<std::string> closing;
+  } cases[] = {
+      {"Windows", {ctrlF4, ctrlW}, {"Ctrl+F4", "Ctrl+W"}},
+      {"X11", {ctrlW}, {"Ctrl+F4", "Ctrl+W"}},
+      {"none", {}, {"Ctrl+F4"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scheme);
+    EXPECT_EQ(named(SubWindowCloseKeys(c.standard)), c.closing);
+  }
+}
+
 }  // namespace
 }  // namespace sonvela::ui::testing
