@@ -9,6 +9,7 @@
 #include "commands/device_wide.h"
 #include "commands/family.h"
 #include "editor/ctl_device_wide.h"
+#include "editor/edit.h"
 #include "editor/device_wide_view.h"
 #include "editor/editor_family.h"
 #include "editor/main_controls.h"
@@ -131,7 +132,7 @@ void Editor860RWindow::SendMeterSelItem(int16_t index) {
     const int16_t ch = MeterSelTarget(label);
     if (ch < 0 || ch > 6) return;
     Device().DevData.MeterPoint[static_cast<size_t>(ch)] = index;
-    ShowMeterPoint(EditorFamilyOf(s, Slot()), label);
+    ShowMeterPoint(FamilyOfForm(*this), label);
 }
 
 }  // namespace sonvela
