@@ -160,12 +160,25 @@ void PutDynamicsControlsOf(const EditorFamily& fam, const ParamBlock* b, Channel
 
 }  // namespace
 
-void ShowNoiseGate(const EditorFamily& fam, ChannelId ch, int16_t k) { OnEditor(fam, ShowNoiseGateOf, ch, k); }
-void ShowCompressorBypass(const EditorFamily& fam, ChannelId ch) { OnEditor(fam, ShowCompressorBypassOf, ch); }
-void ShowCompressor(const EditorFamily& fam, ChannelId ch, int16_t k) { OnEditor(fam, ShowCompressorOf, ch, k); }
-void ShowLimiterBypass(const EditorFamily& fam, ChannelId ch) { OnEditor(fam, ShowLimiterBypassOf, ch); }
-void ShowLimiter(const EditorFamily& fam, ChannelId ch) { OnEditor(fam, ShowLimiterOf, ch); }
-void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) { OnEditor(fam, PutDynamicsControlsOf, &b, ch); }
+// The shows draw on the family's window; nothing without one.
+void ShowNoiseGate(const EditorFamily& fam, ChannelId ch, int16_t k) {
+    if (fam.Window() != nullptr) ShowNoiseGateOf(fam, ch, k);
+}
+void ShowCompressorBypass(const EditorFamily& fam, ChannelId ch) {
+    if (fam.Window() != nullptr) ShowCompressorBypassOf(fam, ch);
+}
+void ShowCompressor(const EditorFamily& fam, ChannelId ch, int16_t k) {
+    if (fam.Window() != nullptr) ShowCompressorOf(fam, ch, k);
+}
+void ShowLimiterBypass(const EditorFamily& fam, ChannelId ch) {
+    if (fam.Window() != nullptr) ShowLimiterBypassOf(fam, ch);
+}
+void ShowLimiter(const EditorFamily& fam, ChannelId ch) {
+    if (fam.Window() != nullptr) ShowLimiterOf(fam, ch);
+}
+void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {
+    if (fam.Window() != nullptr) PutDynamicsControlsOf(fam, &b, ch);
+}
 
 const ChannelParam* DynamicsRowOf(const ValueFamily& family, int16_t index) {
     const DynColumn* c = ColumnAt(family, index);
