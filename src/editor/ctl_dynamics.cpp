@@ -1,9 +1,9 @@
 #include "editor/ctl_dynamics.h"
 
 #include "commands/family.h"
+#include "commands/params_dynamics.h"
 #include "commands/sender_support.h"
 #include "editor/dynamics_view.h"
-#include "commands/params_dynamics.h"
 #include "editor/edit.h"
 #include "editor/editor_form.h"
 #include "editor/value_control.h"

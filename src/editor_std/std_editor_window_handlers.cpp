@@ -1,9 +1,9 @@
 // The standard window's own handlers: thin calls of the bodies both editors share, for the controls
 // only this window has or names its own way, and their wiring.
-#include "editor/edit.h"
 #include "editor/ctl_device_wide.h"
 #include "editor/ctl_inputs.h"
 #include "editor/ctl_outputs.h"
+#include "editor/edit.h"
 #include "editor/input_source_view.h"
 #include "editor/routing_view.h"
 #include "editor/toolbar.h"
