@@ -126,7 +126,6 @@ void Editor860RWindow::LabelMeterSel_Click(int16_t index) {
 }
 
 void Editor860RWindow::SendMeterSelItem(int16_t index) {
-    Shared& s = S();
     if (index < 0 || index > 2) return;
     const int16_t label = std::clamp<int16_t>(meterSelChannel_, 0, kPageLabel);
     const int16_t ch = MeterSelTarget(label);
