@@ -9,6 +9,7 @@
 #include "commands/params.h"
 #include "commands/sender_support.h"
 #include "editor/delay_view.h"
+#include "editor/edit.h"
 #include "editor/editor_form.h"
 #include "editor/param_views.h"
 #include "editor/value_control.h"
@@ -29,7 +30,8 @@ std::optional<ChannelId> DelayChannel(const Shared& s, SlotId slot, int16_t inde
 
 // Sender, then link; a failed send ends it.
 void ApplyDelay(EditorForm& f, ChannelId ch) {
-    if (ExchangeEnded(f, SendStripParam(f.S(), f.Slot(), kDelayParam, ch))) return;
+    const EditorFamily fam = FamilyOfForm(f);
+    if (ExchangeEnded(f, SendStrip(fam, StripEditOf(fam, kDelayParam, ch)))) return;
     Handled(LinkParam(f.S(), f.Slot(), kDelayParam, ch));
 }
 
@@ -56,7 +58,7 @@ bool TypedDelay(Shared& s, SlotId slot, ChannelId ch, const std::string& text, i
     return true;
 }
 
-void DelayUnitOptions_Click(EditorForm& f, int16_t unit) { ShowDelayUnit(f.S(), f.Slot(), unit); }
+void DelayUnitOptions_Click(EditorForm& f, int16_t unit) { ChooseDelayUnit(FamilyOfForm(f), unit); }
 
 void DelayAdjUpDown_Change(EditorForm& f, int16_t index) { UpDownChange(f, index); }
 

@@ -1,9 +1,10 @@
 #include "editor/ctl_dynamics.h"
 
 #include "commands/family.h"
+#include "commands/params_dynamics.h"
 #include "commands/sender_support.h"
 #include "editor/dynamics_view.h"
-#include "editor/editor_family.h"
+#include "editor/edit.h"
 #include "editor/editor_form.h"
 #include "editor/value_control.h"
 #include "linking/links.h"
@@ -12,28 +13,23 @@
 namespace sonvela {
 namespace {
 
-// The bypass path: sender, then (when it stood) the link call; a bypass the device did not take
-// shows the model's again through `show`, with the block's page channel.
-void Bypass(EditorForm& f, ui::CheckBox& box, SendResult (*send)(Shared&, SlotId), void (*show)(const EditorFamily&, ChannelId),
-            SendResult (*link)(Shared&, SlotId, ChannelId)) {
-    Shared& s = f.S();
-    const auto shown = [&] { show(EditorFamilyOf(s, f.Slot()), f.Ctl().CurChannel); };
-    if (!ExchangeEnded(f, SendClickedBox(box, [&] { return send(s, f.Slot()); }, shown))) Handled(link(s, f.Slot(), f.Ctl().CurChannel));
+// The bypass path: the box's edit on the page's channel, then (when it stood) the link call; a
+// bypass the device did not take puts the box back and shows the model's again.
+void Bypass(EditorForm& f, ui::CheckBox& box, const ChannelParam& row, SendResult (*link)(Shared&, SlotId, ChannelId)) {
+    const EditorFamily fam = FamilyOfForm(f);
+    const ChannelId ch = f.Ctl().CurChannel;
+    const auto send = [&] { return SendDynamics(fam, RowEdit{&row, ch, TickedBit(box.Value())}); };
+    const auto shown = [&] { ShowDynamicsRow(fam, row, ch); };
+    if (!ExchangeEnded(f, SendClickedBox(box, send, shown))) Handled(link(f.S(), f.Slot(), ch));
 }
-
-// The noise gate's bypass refreshes the threshold column too.
-SendResult SendNoiseGateBypass(Shared& s, SlotId slot) { return SendNoiseGate(s, slot, 0); }
-void ShowNoiseGateBypass(const EditorFamily& fam, ChannelId ch) { ShowNoiseGate(fam, ch, 0); }
 
 }  // namespace
 
-void CheckNGByp_Click(EditorForm& f) {
-    Bypass(f, f.Ctl().CheckNGByp, SendNoiseGateBypass, ShowNoiseGateBypass, LinkNoiseGate);
-}
+void CheckNGByp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckNGByp, kNgBypassParam, LinkNoiseGate); }
 
-void CheckCmp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckCmp, SendCompressorOnOff, ShowCompressorBypass, LinkCompressor); }
+void CheckCmp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckCmp, kCmpBypassParam, LinkCompressor); }
 
-void CheckLimByp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckLimByp, SendLimiterBypass, ShowLimiterBypass, LinkLimiter); }
+void CheckLimByp_Click(EditorForm& f) { Bypass(f, f.Ctl().CheckLimByp, kLimBypassParam, LinkLimiter); }
 
 void WireDynamicsBypass(EditorForm& f) {
     EditorForm* w = &f;

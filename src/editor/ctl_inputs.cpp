@@ -7,7 +7,7 @@
 #include "commands/input_source.h"
 #include "commands/params.h"
 #include "commands/sender_support.h"
-#include "editor/editor_family.h"
+#include "editor/edit.h"
 #include "editor/editor_form.h"
 #include "editor/input_source_view.h"
 #include "editor/param_views.h"
@@ -17,35 +17,39 @@
 
 namespace sonvela {
 
-void OptionDigMode_Click(EditorForm& f, int16_t index) { Handled(SendDigitalInput(f.S(), f.Slot(), index)); }
+void OptionDigMode_Click(EditorForm& f, int16_t index) { Handled(SendDigitalInput(FamilyOfForm(f), index)); }
 
-// The sender reads which noise type is selected.
-void OptionNoiseLev_Click(EditorForm& f, int16_t /*index*/) { Handled(SendNoiseGenerator(f.S(), f.Slot())); }
+// The option clicked is the noise type.
+void OptionNoiseLev_Click(EditorForm& f, int16_t index) {
+    const EditorFamily fam = FamilyOfForm(f);
+    NoiseSettings noise = NoiseGenerator(fam);
+    noise.type = index == 0 ? 0 : 1;
+    Handled(SendNoiseGenerator(fam, noise));
+}
 
 void StripCheckBox_Click(EditorForm& f, const StripControl& strip, int16_t index) {
-    Shared& s = f.S();
     const ChannelParam& p = *strip.row;
     const std::optional<ChannelId> ch = ChannelId::Of(index);
     if (!ch) return;
+    const EditorFamily fam = FamilyOfForm(f);
     ui::CheckBox& box = std::get<StripCheckBox>(strip.control).boxes(f.Ctl())[index];
-    if (ExchangeEnded(f, SendClickedBox(box, [&] { return SendStripParam(s, f.Slot(), p, *ch); },
-                                        [&] { ShowStripParam(EditorFamilyOf(s, f.Slot()), p, *ch); })))
+    if (ExchangeEnded(f, SendClickedBox(box, [&] { return SendStrip(fam, StripEditOf(fam, p, *ch)); },
+                                        [&] { ShowStripParam(fam, p, *ch); })))
         return;
-    Handled(LinkParam(s, f.Slot(), p, *ch));
+    Handled(LinkParam(f.S(), f.Slot(), p, *ch));
 }
 
 void StripToggle_Click(EditorForm& f, const StripControl& strip, int16_t index) {
-    Shared& s = f.S();
     const ChannelParam& p = *strip.row;
     const std::optional<ChannelId> ch = ChannelId::Of(index);
-    if (!ch || !FamilyOf(s, f.Slot()).IsChannel(*ch)) return;
-    const ParamValue on = ValueOf(FamilyOf(s, f.Slot()), p, *ch) == 0 ? 1 : 0;
-    if (ExchangeEnded(f, SendStripValue(s, f.Slot(), p, *ch, on))) {
+    const EditorFamily fam = FamilyOfForm(f);
+    if (!ch || !fam.IsChannel(*ch)) return;
+    if (ExchangeEnded(f, SendStrip(fam, StripEditOf(fam, p, *ch)))) {
         // The model kept the device's state: only the button goes back.
-        TakeBackEdit([] {}, [&] { ShowStripParam(EditorFamilyOf(s, f.Slot()), p, *ch); });
+        TakeBackEdit([] {}, [&] { ShowStripParam(fam, p, *ch); });
         return;
     }
-    Handled(LinkParam(s, f.Slot(), p, *ch));
+    Handled(LinkParam(f.S(), f.Slot(), p, *ch));
 }
 
 namespace {

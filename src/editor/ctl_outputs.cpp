@@ -4,6 +4,7 @@
 #include "commands/output_senders.h"
 #include "commands/params.h"
 #include "commands/sender_support.h"
+#include "editor/edit.h"
 #include "editor/editor_form.h"
 #include "editor/graph_view.h"
 #include "editor/output_senders_view.h"
@@ -52,11 +53,11 @@ void TextHpLpF_KeyPress(EditorForm& f, int16_t k, int16_t& keyAscii) {
 }
 
 void ComboVoltage_Click(EditorForm& f, int16_t pos) {
-    Shared& s = f.S();
-    const std::optional<ChannelId> ch = ChannelId::Of(LayoutOf(s, f.Slot()).firstOutput + pos);
+    const EditorFamily fam = FamilyOfForm(f);
+    const std::optional<ChannelId> ch = ChannelId::Of(fam.L.firstOutput + pos);
     if (!ch) return;
-    if (ExchangeEnded(f, SendStripParam(s, f.Slot(), kSpeakerDriveParam, *ch))) return;
-    Handled(LinkSpeakerDrive(s, f.Slot(), pos));
+    if (ExchangeEnded(f, SendStrip(fam, StripEditOf(fam, kSpeakerDriveParam, *ch)))) return;
+    Handled(LinkSpeakerDrive(f.S(), f.Slot(), pos));
 }
 
 void WireOutputHandlers(EditorForm& f) {

@@ -31,10 +31,9 @@ void ShowDelayUnit(const EditorFamily& fam) {
     }
 }
 
-void ShowDelayUnit(Shared& s, SlotId slot, int16_t index) {
-    const EditorFamily fam = EditorFamilyOf(s, slot);
+void ChooseDelayUnit(const EditorFamily& fam, int16_t index) {
     if (fam.Window() == nullptr) return;
-    SetDelayUnit(s, slot, index);
+    SetDelayUnit(fam.S(), fam.Slot(), index);
     ShowDelayUnit(fam);
 }
 

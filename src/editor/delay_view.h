@@ -16,7 +16,8 @@ struct Shared;
 // The unit options' colours and choice, every channel's frame caption and the delay its up-downs
 // hold, in the stored unit.
 void ShowDelayUnit(const EditorFamily& fam);
-// The editor's unit option `index` chosen: stored and shown; sends nothing.
-void ShowDelayUnit(Shared& s, SlotId slot, int16_t index);
+// The window's unit option `index` chosen: stored and shown; sends nothing. Nothing without the
+// window.
+void ChooseDelayUnit(const EditorFamily& fam, int16_t index);
 
 }  // namespace sonvela

@@ -7,7 +7,7 @@
 #include "commands/params.h"
 #include "commands/params_dynamics.h"
 #include "commands/sender_support.h"
-#include "editor/editor_family.h"
+#include "editor/edit.h"
 #include "editor/value_control.h"
 
 namespace sonvela {
@@ -37,19 +37,22 @@ const std::array<DynColumn, 12> kDynColumns = {{
     {&kLimAttackParam, &kLimiterFamily, 5, false},
 }};
 
-// A block's switch: its box, and the block's frame it disables.
+// A block's switch: its box, and the block's frame it disables. A `whole` block goes to the device
+// whole at every edit of a value (its frame carries them all); the noise gate's switch look goes
+// with each of its edits.
 struct DynSwitch {
     const ParamBlock* block;
     ui::CheckBox& (*box)(const EditorControls& c);
     ui::Frame& (*frame)(const EditorControls& c);
+    bool whole;
 };
 const std::array<DynSwitch, 3> kDynSwitches = {{
     {&kNoiseGateBlock, [](const EditorControls& c) -> ui::CheckBox& { return c.CheckNGByp; },
-     [](const EditorControls& c) -> ui::Frame& { return c.FrameNG; }},
+     [](const EditorControls& c) -> ui::Frame& { return c.FrameNG; }, true},
     {&kCompressorBlock, [](const EditorControls& c) -> ui::CheckBox& { return c.CheckCmp; },
-     [](const EditorControls& c) -> ui::Frame& { return c.FrameCmp; }},
+     [](const EditorControls& c) -> ui::Frame& { return c.FrameCmp; }, false},
     {&kLimiterBlock, [](const EditorControls& c) -> ui::CheckBox& { return c.CheckLimByp; },
-     [](const EditorControls& c) -> ui::Frame& { return c.FrameLim; }},
+     [](const EditorControls& c) -> ui::Frame& { return c.FrameLim; }, true},
 }};
 
 const DynSwitch& SwitchOf(const ParamBlock& b) {
@@ -118,65 +121,32 @@ void ShowLimiterOf(const EditorFamily& fam, ChannelId ch) {
     if (HasParam(fam, kLimBypassParam, ch)) EachColumn(kLimiterBlock, [&](const DynColumn& c) { ShowColumn(fam, c, ch); });
 }
 
-// The byte a column's hidden slider stands for.
-ParamValue SliderByte(const EditorFamily& fam, const DynColumn& c) {
-    return c.row->scale->byteOfStep(c.family->pieces(fam.Ctl(), c.index).slider.Value());
-}
-
-// Block b of the page's channel as its controls hold it: every value column's slider, and the
-// switch's box where `withSwitch` (else the model's switch).
-BlockValues BlockOfControls(const EditorFamily& fam, const ParamBlock& b, ChannelId ch, bool withSwitch) {
-    BlockValues values = BlockValuesAt(fam, b, ch);
-    if (withSwitch) values[0] = TickedBit(SwitchOf(b).box(fam.Ctl()).Value());
-    for (size_t i = 1; i < b.rows.size(); ++i) {
-        EachColumn(b, [&](const DynColumn& c) {
-            if (c.row == b.rows[i]) values[i] = SliderByte(fam, c);
-        });
+// The block row p belongs to; nullptr for a row of no dynamics block.
+const ParamBlock* BlockOf(const ChannelParam& p) {
+    for (const DynSwitch& w : kDynSwitches) {
+        for (const ChannelParam* r : w.block->rows) {
+            if (r == &p) return w.block;
+        }
     }
-    return values;
+    return nullptr;
 }
 
-SendResult SendNoiseGateOf(const EditorFamily& fam, int16_t k) {
-    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
-    if (!HasParam(fam, kNgBypassParam, ch)) return NothingSent();
-    SendResult r = SetParamBlock(fam, kNoiseGateBlock, ch, BlockOfControls(fam, kNoiseGateBlock, ch, true));
-    ShowNoiseGateOf(fam, ch, k);
-    return r;
-}
-
-SendResult SendCompressorOnOffOf(const EditorFamily& fam) {
-    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
-    if (!HasParam(fam, kCmpBypassParam, ch)) return NothingSent();
-    SendResult r = SetParam(fam, kCmpBypassParam, ch, TickedBit(fam.Ctl().CheckCmp.Value()));
-    ShowCompressorBypassOf(fam, ch);
-    return r;
-}
-
-SendResult SendCompressorOf(const EditorFamily& fam, int16_t k) {
-    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
-    if (!HasParam(fam, kCmpBypassParam, ch)) return NothingSent();
-    const DynColumn* c = ColumnAt(kCompressorFamily, k);
-    // Without a column the block goes as it stands.
-    SendResult r = c != nullptr ? SetParam(fam, *c->row, ch, SliderByte(fam, *c))
-                                : SetParamBlock(fam, kCompressorBlock, ch, BlockValuesAt(fam, kCompressorBlock, ch));
-    ShowCompressorOf(fam, ch, k);
-    return r;
-}
-
-SendResult SendLimiterBypassOf(const EditorFamily& fam) {
-    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
-    if (!HasParam(fam, kLimBypassParam, ch)) return NothingSent();
-    SendResult r = SetParam(fam, kLimBypassParam, ch, TickedBit(fam.Ctl().CheckLimByp.Value()));
-    ShowLimiterBypassOf(fam, ch);
-    return r;
-}
-
-SendResult SendLimiterOf(const EditorFamily& fam) {
-    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
-    if (!HasParam(fam, kLimBypassParam, ch)) return NothingSent();
-    SendResult r = SetParamBlock(fam, kLimiterBlock, ch, BlockOfControls(fam, kLimiterBlock, ch, false));
-    ShowLimiterOf(fam, ch);
-    return r;
+// What an edit of block b shows: the limiter its columns, the noise gate its switch look and the
+// column edited (the first for its switch), the compressor the switch look or the column edited.
+// Without a row the noise gate shows its switch look alone.
+void ShowEdited(const EditorFamily& fam, const ParamBlock& b, const ChannelParam* row, ChannelId ch) {
+    const bool onSwitch = row == b.rows[0];
+    const DynColumn* column = nullptr;
+    for (const DynColumn& c : kDynColumns) {
+        if (row != nullptr && c.row == (onSwitch ? b.rows[1] : row)) column = &c;
+    }
+    if (&b == &kLimiterBlock) {
+        if (onSwitch) ShowSwitch(fam, b, ch);
+        else ShowLimiterOf(fam, ch);
+        return;
+    }
+    if (&b == &kNoiseGateBlock || onSwitch) ShowSwitch(fam, b, ch);
+    if (column != nullptr && (&b == &kNoiseGateBlock || !onSwitch)) ShowColumn(fam, *column, ch);
 }
 
 void PutDynamicsControlsOf(const EditorFamily& fam, const ParamBlock* b, ChannelId ch) {
@@ -190,22 +160,61 @@ void PutDynamicsControlsOf(const EditorFamily& fam, const ParamBlock* b, Channel
 
 }  // namespace
 
-void ShowNoiseGate(const EditorFamily& fam, ChannelId ch, int16_t k) { OnEditor(fam, ShowNoiseGateOf, ch, k); }
-void ShowCompressorBypass(const EditorFamily& fam, ChannelId ch) { OnEditor(fam, ShowCompressorBypassOf, ch); }
-void ShowCompressor(const EditorFamily& fam, ChannelId ch, int16_t k) { OnEditor(fam, ShowCompressorOf, ch, k); }
-void ShowLimiterBypass(const EditorFamily& fam, ChannelId ch) { OnEditor(fam, ShowLimiterBypassOf, ch); }
-void ShowLimiter(const EditorFamily& fam, ChannelId ch) { OnEditor(fam, ShowLimiterOf, ch); }
-void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) { OnEditor(fam, PutDynamicsControlsOf, &b, ch); }
+// The shows draw on the family's window; nothing without one.
+void ShowNoiseGate(const EditorFamily& fam, ChannelId ch, int16_t k) {
+    if (fam.Window() != nullptr) ShowNoiseGateOf(fam, ch, k);
+}
+void ShowCompressorBypass(const EditorFamily& fam, ChannelId ch) {
+    if (fam.Window() != nullptr) ShowCompressorBypassOf(fam, ch);
+}
+void ShowCompressor(const EditorFamily& fam, ChannelId ch, int16_t k) {
+    if (fam.Window() != nullptr) ShowCompressorOf(fam, ch, k);
+}
+void ShowLimiterBypass(const EditorFamily& fam, ChannelId ch) {
+    if (fam.Window() != nullptr) ShowLimiterBypassOf(fam, ch);
+}
+void ShowLimiter(const EditorFamily& fam, ChannelId ch) {
+    if (fam.Window() != nullptr) ShowLimiterOf(fam, ch);
+}
+void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {
+    if (fam.Window() != nullptr) PutDynamicsControlsOf(fam, &b, ch);
+}
 
 const ChannelParam* DynamicsRowOf(const ValueFamily& family, int16_t index) {
     const DynColumn* c = ColumnAt(family, index);
     return c != nullptr ? c->row : nullptr;
 }
 
-SendResult SendNoiseGate(Shared& s, SlotId slot, int16_t k) { return OnEditor(s, slot, SendNoiseGateOf, k); }
-SendResult SendCompressorOnOff(Shared& s, SlotId slot) { return OnEditor(s, slot, SendCompressorOnOffOf); }
-SendResult SendCompressor(Shared& s, SlotId slot, int16_t k) { return OnEditor(s, slot, SendCompressorOf, k); }
-SendResult SendLimiterBypass(Shared& s, SlotId slot) { return OnEditor(s, slot, SendLimiterBypassOf); }
-SendResult SendLimiter(Shared& s, SlotId slot) { return OnEditor(s, slot, SendLimiterOf); }
+void ShowDynamicsRow(const EditorFamily& fam, const ChannelParam& row, ChannelId ch) {
+    const ParamBlock* b = BlockOf(row);
+    if (fam.Window() == nullptr || b == nullptr || !HasParam(fam, *b->rows[0], ch)) return;
+    ShowEdited(fam, *b, &row, ch);
+}
+
+SendResult SendDynamicsBlock(const EditorFamily& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values,
+                             const ChannelParam* row) {
+    if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
+    if (!HasParam(fam, *b.rows[0], ch)) return NothingSent();
+    const SendResult r = SetParamBlock(fam, b, ch, values);
+    ShowEdited(fam, b, row, ch);
+    return r;
+}
+
+SendResult SendDynamics(const EditorFamily& fam, const RowEdit& e) {
+    if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
+    const ParamBlock* b = BlockOf(*e.row);
+    if (b == nullptr || !HasParam(fam, *b->rows[0], e.ch)) return NothingSent();
+    if (!SwitchOf(*b).whole) {
+        const SendResult r = SetParam(fam, *e.row, e.ch, e.value);
+        ShowEdited(fam, *b, e.row, e.ch);
+        return r;
+    }
+    // The device takes the block whole: the edited row's value among the model's.
+    BlockValues values = BlockValuesAt(fam, *b, e.ch);
+    for (size_t i = 0; i < b->rows.size(); ++i) {
+        if (b->rows[i] == e.row) values[i] = e.value;
+    }
+    return SendDynamicsBlock(fam, *b, e.ch, values, e.row);
+}
 
 }  // namespace sonvela

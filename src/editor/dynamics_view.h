@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "commands/params.h"
 #include "link/transaction.h"
 #include "shell/slot.h"
 
@@ -13,6 +14,7 @@ namespace sonvela {
 
 class EditorFamily;
 struct ChannelParam;
+struct RowEdit;
 struct ParamBlock;
 struct Shared;
 struct ValueFamily;
@@ -31,13 +33,17 @@ void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, ChannelId
 // The row that control `index` of a dynamics value family shows; nullptr where there is none.
 const ChannelParam* DynamicsRowOf(const ValueFamily& family, int16_t index);
 
-// The editor's operations on the channel its page shows (its CurChannel), both families: read the
-// controls, set, show.
-// The noise gate: the bypass and all three value bytes go on every call; k names the column shown.
-SendResult SendNoiseGate(Shared& s, SlotId slot, int16_t k);
-SendResult SendCompressorOnOff(Shared& s, SlotId slot);
-SendResult SendCompressor(Shared& s, SlotId slot, int16_t k);
-SendResult SendLimiterBypass(Shared& s, SlotId slot);
-SendResult SendLimiter(Shared& s, SlotId slot);
+// An edit of a dynamics row (a block's switch or one of its values) on the edit's channel, both
+// families: the noise gate and the limiter go whole, the edited row's value among the model's; a
+// compressor row goes alone. Shown after: the switch look where the block shows it, the column
+// edited (the limiter: its three). Nothing for a channel without the block, Refused without the
+// window.
+SendResult SendDynamics(const EditorFamily& fam, const RowEdit& e);
+// Block b of channel ch taking `values` whole (each held by its row), shown as SendDynamics shows an
+// edit of `row` (nullptr: the noise gate's switch look alone).
+SendResult SendDynamicsBlock(const EditorFamily& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values,
+                             const ChannelParam* row);
+// What SendDynamics shows after an edit of `row` on channel ch, alone.
+void ShowDynamicsRow(const EditorFamily& fam, const ChannelParam& row, ChannelId ch);
 
 }  // namespace sonvela

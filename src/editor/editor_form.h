@@ -11,6 +11,7 @@
 #include "editor/editor_controls.h"
 #include "editor/editor_look.h"
 #include "editor/meter_texts.h"
+#include "shell/device_types.h"
 #include "shell/state.h"
 #include "ui/ui.h"
 
@@ -43,13 +44,16 @@ struct DragState {
 
 class EditorForm : public ui::Form {
 public:
-    EditorForm(ui::Runtime& rt, const char* name, Shared& s, SlotId slot)
-        : ui::Form(rt, name, ui::FormKind::MdiChild), s_(s), slot_(slot) {}
+    EditorForm(ui::Runtime& rt, const char* name, Shared& s, SlotId slot, const FamilyLayout& family)
+        : ui::Form(rt, name, ui::FormKind::MdiChild), s_(s), slot_(slot), family_(family) {}
 
     Shared& S() const { return s_; }
     // The slot the window was made for, and its record.
     SlotId Slot() const { return slot_; }
     DeviceSlot& Device() const { return s_.Slot(slot_); }
+    // The family the window was made for: its edits reach the device only while the slot's type is
+    // of it (editor/edit.h).
+    const FamilyLayout& Layout() const { return family_; }
     // The controls both windows have (and, through it, those of this window's kind).
     const EditorControls& Ctl() const { return *controls_; }
 
@@ -112,6 +116,7 @@ protected:
 private:
     Shared& s_;
     SlotId slot_;
+    const FamilyLayout& family_;
     const EditorControls* controls_ = nullptr;
     const ui::Control* tabBar_ = nullptr;
     bool offline_ = false;

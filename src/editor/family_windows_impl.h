@@ -22,7 +22,8 @@ bool FamilyWindows<W>::Loaded(SlotId slot) const {
 
 template <class W>
 void FamilyWindows<W>::Render(SlotId slot, const ModelChange& change) {
-    RenderModelChange(this->S(), slot, change);
+    // The registry holds the slot's window: it draws the change itself.
+    if (const W* f = this->Find(slot)) RenderModelChange(FamilyOfForm(*f), change);
 }
 
 template <class W>

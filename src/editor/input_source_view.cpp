@@ -63,35 +63,27 @@ void ShowInputModes(const EditorFamily& fam) {
 
 namespace {
 
-SendResult SendInputSourceOf(const EditorFamily& fam, int16_t index) {
-    const SendResult r = SetInputSource(fam.S(), fam.Slot(), index);
-    ShowInputModes(fam);
-    return r;
-}
+SendResult Refused() { return SendResult{ExchangeOutcome::Refused, {}}; }
 
-SendResult SendAnalogInputOf(const EditorFamily& fam, int16_t index) {
-    const SendResult r = SetAnalogInput(fam.S(), fam.Slot(), index);
-    ShowInputModes(fam);
-    return r;
-}
-
-SendResult SendDigitalInputOf(const EditorFamily& fam, int16_t index) {
-    const SendResult r = SetDigitalInput(fam.S(), fam.Slot(), index);
+// A choice's setter on the window's family, then the choices shown.
+SendResult SendChoice(const EditorFamily& fam, SendResult (*set)(Shared&, SlotId, int16_t), int16_t index) {
+    if (fam.Window() == nullptr) return Refused();
+    const SendResult r = set(fam.S(), fam.Slot(), index);
     ShowInputModes(fam);
     return r;
 }
 
 }  // namespace
 
-SendResult SendInputSource(Shared& s, SlotId slot, int16_t index) {
-    return LayoutOf(s, slot).sourceByte == kNoByte ? NothingSent() : OnEditor(s, slot, SendInputSourceOf, index);
+SendResult SendInputSource(const EditorFamily& fam, int16_t index) {
+    return fam.L.sourceByte == kNoByte ? NothingSent() : SendChoice(fam, SetInputSource, index);
 }
 
-SendResult SendAnalogInput(Shared& s, SlotId slot, int16_t index) {
-    return LayoutOf(s, slot).analogModeByte == kNoByte ? NothingSent() : OnEditor(s, slot, SendAnalogInputOf, index);
+SendResult SendAnalogInput(const EditorFamily& fam, int16_t index) {
+    return fam.L.analogModeByte == kNoByte ? NothingSent() : SendChoice(fam, SetAnalogInput, index);
 }
 
-SendResult SendDigitalInput(Shared& s, SlotId slot, int16_t index) { return OnEditor(s, slot, SendDigitalInputOf, index); }
+SendResult SendDigitalInput(const EditorFamily& fam, int16_t index) { return SendChoice(fam, SetDigitalInput, index); }
 
 void ShowNoiseGenerator(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
@@ -120,21 +112,13 @@ void ShowNoiseGenerator(const EditorFamily& fam) {
     c.SlNoiseLev.SetTop(KnobTop(kGainThumbTop, kGainThumbTravel, v, kNoiseLevels + 1));
 }
 
-namespace {
-
-SendResult SendNoiseGeneratorOf(const EditorFamily& fam) {
-    const EditorControls& c = fam.Ctl();
-    NoiseSettings noise;
-    if (fam.L.noiseSwitch) noise.on = TickedBit(c.Only860R().CheckNoiseGenEn.Value()) != 0;
-    noise.type = c.OptionNoiseLev[0].Value() ? 0 : 1;
-    noise.level = NoiseLevelByte(c.SliderNoiseLev.Value());
-    const SendResult r = SetNoiseGenerator(fam.S(), fam.Slot(), noise);
+SendResult SendNoiseGenerator(const EditorFamily& fam, const NoiseSettings& noise) {
+    if (fam.Window() == nullptr) return Refused();
+    NoiseSettings sent = noise;
+    if (!fam.L.noiseSwitch) sent.on = false;
+    const SendResult r = SetNoiseGenerator(fam.S(), fam.Slot(), sent);
     ShowNoiseGenerator(fam);
     return r;
 }
-
-}  // namespace
-
-SendResult SendNoiseGenerator(Shared& s, SlotId slot) { return OnEditor(s, slot, SendNoiseGeneratorOf); }
 
 }  // namespace sonvela

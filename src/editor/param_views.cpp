@@ -76,7 +76,7 @@ void Show(const EditorFamily& fam, const ChannelParam& p, const StripOutputLists
     k.lists(fam.Ctl())[fam.OutputIndex(ch)].SetListIndex(HeldValueOf(fam, p, ch));
 }
 
-// ---- What channel ch's control holds, one reading per kind.
+// ---- What channel ch's control holds after its event, one reading per kind.
 
 ParamValue Given(const EditorFamily& fam, const ChannelParam& p, const StripFader& k, ChannelId ch) {
     return p.scale->byteOfStep(k.sliders(fam.Ctl())[ch.Number()].Value());
@@ -91,6 +91,15 @@ ParamValue Given(const EditorFamily& fam, const ChannelParam& p, const StripTogg
 ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripUpDowns& k, ChannelId ch) {
     return DelayValue(k.whole(fam.Ctl())[ch.Number()].Value(), k.fine(fam.Ctl())[ch.Number()].Value());
 }
+// One byte carries every output's item: each list as it stands.
+ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripOutputLists& k, ChannelId) {
+    auto& lists = k.lists(fam.Ctl());
+    const auto item = [&](int16_t o) { return std::clamp(lists[o].ListIndex(), 0, kDriveFieldMax); };
+    const int32_t l2 = item(2);
+    const int32_t l1 = item(1);
+    const int32_t l0 = item(0);
+    return SpeakerDriveByte(l0, l1, l2);
+}
 
 void ShowOn(const EditorFamily& fam, const StripControl& c, ChannelId ch) {
     std::visit([&](const auto& k) { Show(fam, *c.row, k, ch); }, c.control);
@@ -104,44 +113,24 @@ void EachChannelOf(const EditorFamily& fam, const ChannelParam& p, Each each) {
     }
 }
 
-// ---- The sends: what the control holds, set through the row, then shown from the model.
+// ---- The send, one per kind: the edit's value set through the row, then shown from the model.
 
-SendResult SendGiven(const EditorFamily& fam, const StripControl& c, ChannelId ch) {
-    const ChannelParam& p = *c.row;
+SendResult Set(const EditorFamily& fam, const StripControl& c, const RowEdit& e) {
     return std::visit(
         [&](const auto& k) {
             using Kind = std::decay_t<decltype(k)>;
             if constexpr (std::is_same_v<Kind, StripOutputLists>) {
-                // One byte carries every output's item: each list as it stands goes out.
-                auto& lists = k.lists(fam.Ctl());
-                const auto item = [&](int16_t o) { return std::clamp(lists[o].ListIndex(), 0, kDriveFieldMax); };
-                const int32_t l2 = item(2);
-                const int32_t l1 = item(1);
-                const int32_t l0 = item(0);
-                const SendResult r = SetSpeakerDrive(fam.S(), fam.Slot(), SpeakerDriveByte(l0, l1, l2));
-                EachChannelOf(fam, p, [&](ChannelId o) { Show(fam, p, k, o); });
+                // The edit is the whole drive byte: every output's list shows it.
+                const SendResult r = SetSpeakerDrive(fam.S(), fam.Slot(), static_cast<uint8_t>(e.value));
+                EachChannelOf(fam, *c.row, [&](ChannelId o) { Show(fam, *c.row, k, o); });
                 return r;
             } else {
-                const SendResult r = SetParam(fam, p, ch, Given(fam, p, k, ch));
-                Show(fam, p, k, ch);
+                const SendResult r = SetParam(fam, *c.row, e.ch, e.value);
+                Show(fam, *c.row, k, e.ch);
                 return r;
             }
         },
         c.control);
-}
-
-bool Sendable(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) { return fam.IsChannel(ch) && HasParam(fam, p, ch); }
-
-SendResult SendStripOf(const EditorFamily& fam, const ChannelParam* p, ChannelId ch) {
-    if (!Sendable(fam, *p, ch)) return NothingSent();
-    return SendGiven(fam, StripControlOf(*p), ch);
-}
-
-SendResult SendStripValueOf(const EditorFamily& fam, const ChannelParam* p, ChannelId ch, ParamValue v) {
-    if (!Sendable(fam, *p, ch)) return NothingSent();
-    const SendResult r = SetParam(fam, *p, ch, v);
-    ShowOn(fam, StripControlOf(*p), ch);
-    return r;
 }
 
 // What a channel copy stores on its destination ch, shown there in the rows' order.
@@ -158,10 +147,17 @@ void ShowStripParam(const EditorFamily& fam, const ChannelParam& p, ChannelId ch
     ShowOn(fam, StripControlOf(p), ch);
 }
 
-SendResult SendStripParam(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch) { return OnEditor(s, slot, SendStripOf, &p, ch); }
+RowEdit StripEditOf(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) {
+    // Without the window or the channel's control there is nothing to read: SendStrip sends none.
+    if (fam.Window() == nullptr || !fam.IsChannel(ch) || !HasParam(fam, p, ch)) return {&p, ch, 0};
+    const StripControl& c = StripControlOf(p);
+    return {&p, ch, std::visit([&](const auto& k) { return Given(fam, p, k, ch); }, c.control)};
+}
 
-SendResult SendStripValue(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch, ParamValue v) {
-    return OnEditor(s, slot, SendStripValueOf, &p, ch, v);
+SendResult SendStrip(const EditorFamily& fam, const RowEdit& e) {
+    if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
+    if (!fam.IsChannel(e.ch) || !HasParam(fam, *e.row, e.ch)) return NothingSent();
+    return Set(fam, StripControlOf(*e.row), e);
 }
 
 void ShowStrip(const EditorFamily& fam) {
@@ -169,9 +165,10 @@ void ShowStrip(const EditorFamily& fam) {
     for (const StripControl& c : kStripControls) EachChannelOf(fam, *c.row, [&](ChannelId ch) { ShowOn(fam, c, ch); });
 }
 
-void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change) {
-    const EditorFamily fam = EditorFamilyOf(s, slot);
+void RenderModelChange(const EditorFamily& fam, const ModelChange& change) {
     if (fam.Window() == nullptr) return;
+    Shared& s = fam.S();
+    const SlotId slot = fam.Slot();
     if (const ChannelParam* p = StripRowOf(change)) {
         ShowStripParam(fam, *p, change.ch);
         return;
@@ -181,7 +178,7 @@ void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change) {
     case ModelPart::ChannelSettings: ShowCopiedSettings(fam, change.ch); return;
     case ModelPart::EqCursor: ShowEqCursor(s, slot); return;
     case ModelPart::InputMixer: ShowRouting(fam, kInputMixerBlock, change.ch); return;
-    case ModelPart::Curve: RenderCurveChange(s, slot, change.ch, PageTab(s, slot)); return;
+    case ModelPart::Curve: RenderCurveChange(s, slot, change.ch, fam.Ctl().CurTab); return;
     default: return;  // a row's part, shown above
     }
 }

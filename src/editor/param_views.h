@@ -1,7 +1,7 @@
 #pragma once
 // The editor's side of each parameter, for both families: its show, which puts the slot's model on
-// the editor's controls and sends nothing, and its operation, which reads the control, sets through
-// the command layer and shows what the model then holds. RenderModelChange is where a ModelChange
+// the editor's controls and sends nothing, and its operation, which takes the edit the control that
+// fired made, sets through the command layer and shows what the model then holds. RenderModelChange is where a ModelChange
 // told by lower code reaches the shows.
 //
 // The strip's rows (commands/params.h) have one table of their controls, kStripControls: each
@@ -14,6 +14,7 @@
 
 #include "commands/gain.h"
 #include "commands/params.h"
+#include "editor/edit.h"
 #include "editor/editor_controls.h"
 #include "editor/value_control.h"
 #include "link/transaction.h"
@@ -98,9 +99,9 @@ static_assert(EachStripRowHasItsControl(), "every strip row has its control, in 
 // Strip row p's entry in kStripControls; throws std::out_of_range for a row the table lacks.
 const StripControl& StripControlOf(const ChannelParam& p);
 
-// Renders `change` on the editor of `slot` (the family of its device type). Nothing while the
-// slot's editor was never made.
-void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change);
+// Renders `change` on the window of `fam` (FamilyOfForm: the window the registry holds for the
+// slot, which the change names). Nothing without a window.
+void RenderModelChange(const EditorFamily& fam, const ModelChange& change);
 
 // Puts every strip row of the slot's model on its editor, in the rows' order: each channel's
 // control of each row the channel has. Nothing is sent; nothing while the slot's editor was never
@@ -110,11 +111,14 @@ void ShowStrip(const EditorFamily& fam);
 // Puts channel ch's value of strip row p on its control. Nothing for a channel without the row,
 // nor without an editor.
 void ShowStripParam(const EditorFamily& fam, const ChannelParam& p, ChannelId ch);
-// The value channel ch's control of strip row p holds (a toggle: the state the model does not
-// hold; output lists: what every list holds), set and shown. A channel the family lacks, or
-// without the row, sends nothing (NothingSent); without an editor nothing is sent (Refused).
-SendResult SendStripParam(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch);
-// Value v of strip row p for channel ch, set and shown; as SendStripParam otherwise.
-SendResult SendStripValue(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch, ParamValue v);
+
+// The edit channel ch's control of strip row p makes as it stands after its event: a fader's
+// byte, a box's tick, a toggle the state the model does not hold, the up-downs' delay, the output
+// lists the drive byte of what every list holds. Only for a channel of the window that has the row.
+RowEdit StripEditOf(const EditorFamily& fam, const ChannelParam& p, ChannelId ch);
+// The edit set through its row and shown from the model (output lists: every output's list). A
+// channel the family lacks, or without the row, sends nothing (NothingSent); without the window
+// nothing is sent (Refused).
+SendResult SendStrip(const EditorFamily& fam, const RowEdit& e);
 
 }  // namespace sonvela

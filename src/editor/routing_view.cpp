@@ -9,7 +9,7 @@
 #include "commands/routing.h"
 #include "commands/sender_support.h"
 #include "editor/editor_controls.h"
-#include "editor/editor_family.h"
+#include "editor/edit.h"
 #include "shell/tables.h"
 
 namespace sonvela {
@@ -102,13 +102,6 @@ uint8_t ValueAt(const EditorFamily& fam, const ParamBlock& b, ChannelId ch, int1
 }
 int16_t RowCount(const ParamBlock& b) { return static_cast<int16_t>(b.rows.size()); }
 
-// Row k of channel ch's block b takes v, then shows what the model holds.
-SendResult SendRow(const EditorFamily& fam, const ParamBlock& b, ChannelId ch, int16_t k, ParamValue v) {
-    const SendResult r = SetParam(fam, *b.rows[static_cast<size_t>(k)], ch, v);
-    ControlOf(b).show(fam, ch, k, ValueAt(fam, b, ch, k));
-    return r;
-}
-
 // The output's routing block of the family, nullptr for an input.
 const ParamBlock* OutputBlock(const EditorFamily& fam, ChannelId ch) {
     for (const ParamBlock* b : kOutputRoutingBlocks) {
@@ -117,23 +110,43 @@ const ParamBlock* OutputBlock(const EditorFamily& fam, ChannelId ch) {
     return nullptr;
 }
 
-SendResult SendOutputRoutingOf(const EditorFamily& fam, int16_t k) {
-    const ChannelId ch = PageChannel(fam.S(), fam.Slot());
-    const ParamBlock* b = OutputBlock(fam, ch);
-    if (b == nullptr || k < 0 || k >= RowCount(*b)) return NothingSent();
-    return SendRow(fam, *b, ch, k, ControlOf(*b).read(fam, ch, k, ValueAt(fam, *b, ch, k)));
-}
-
-// Mixer cell idx as its controls hold it, its on bit switched where `toggle` says.
-SendResult SendMixerCellOf(const EditorFamily& fam, int16_t idx, bool toggle) {
-    const std::optional<ChannelId> ch = ChannelId::Of(idx / kRoutingCells);
-    const auto k = static_cast<int16_t>(idx % kRoutingCells);
-    if (idx < 0 || idx >= kMixerCells || !ch || !HasParam(fam, *kInputMixerBlock.rows[0], *ch)) return NothingSent();
-    const ParamValue held = ReadMixerCell(fam, *ch, k, ValueAt(fam, kInputMixerBlock, *ch, k));
-    return SendRow(fam, kInputMixerBlock, *ch, k, toggle ? held ^ kRoutingCellOn : held);
+// Row e.row's control and its place k in its block; nullptr for a row of no routing block.
+const RoutingControl* ControlOfRow(const ChannelParam& row, int16_t& k) {
+    for (const RoutingControl& c : kRoutingControls) {
+        for (k = 0; k < RowCount(*c.block); ++k) {
+            if (c.block->rows[static_cast<size_t>(k)] == &row) return &c;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
+
+std::optional<RowEdit> OutputRoutingEdit(const EditorFamily& fam, ChannelId ch, int16_t k) {
+    if (fam.Window() == nullptr) return std::nullopt;
+    const ParamBlock* b = OutputBlock(fam, ch);
+    if (b == nullptr || k < 0 || k >= RowCount(*b)) return std::nullopt;
+    return RowEdit{b->rows[static_cast<size_t>(k)], ch, ControlOf(*b).read(fam, ch, k, ValueAt(fam, *b, ch, k))};
+}
+
+std::optional<RowEdit> MixerCellEdit(const EditorFamily& fam, int16_t idx, bool toggle) {
+    const std::optional<ChannelId> ch = ChannelId::Of(idx / kRoutingCells);
+    const auto k = static_cast<int16_t>(idx % kRoutingCells);
+    if (fam.Window() == nullptr || idx < 0 || idx >= kMixerCells || !ch || !HasParam(fam, *kInputMixerBlock.rows[0], *ch))
+        return std::nullopt;
+    const ParamValue held = ReadMixerCell(fam, *ch, k, ValueAt(fam, kInputMixerBlock, *ch, k));
+    return RowEdit{kInputMixerBlock.rows[static_cast<size_t>(k)], *ch, toggle ? held ^ kRoutingCellOn : held};
+}
+
+SendResult SendRouting(const EditorFamily& fam, const std::optional<RowEdit>& e) {
+    if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
+    int16_t k = 0;
+    const RoutingControl* c = e ? ControlOfRow(*e->row, k) : nullptr;
+    if (c == nullptr || !HasParam(fam, *e->row, e->ch)) return NothingSent();
+    const SendResult r = SetParam(fam, *e->row, e->ch, e->value);
+    c->show(fam, e->ch, k, ValueAt(fam, *c->block, e->ch, k));
+    return r;
+}
 
 void ShowRouting(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {
     if (fam.Window() == nullptr || !HasParam(fam, *b.rows[0], ch)) return;
@@ -165,11 +178,5 @@ void ShowMixerLines(const EditorFamily& fam) {
         }
     }
 }
-
-SendResult SendOutputRouting(Shared& s, SlotId slot, int16_t k) { return OnEditor(s, slot, SendOutputRoutingOf, k); }
-
-SendResult SendInputRouting(Shared& s, SlotId slot, int16_t idx) { return OnEditor(s, slot, SendMixerCellOf, idx, false); }
-
-SendResult ToggleMixerCell(Shared& s, SlotId slot, int16_t idx) { return OnEditor(s, slot, SendMixerCellOf, idx, true); }
 
 }  // namespace sonvela

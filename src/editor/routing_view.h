@@ -1,10 +1,13 @@
 #pragma once
 // The editor's side of the routing rows (commands/routing.h): an output's routing choice or routing
 // cells on its channel page, the input mixer's cells. The shows put the slot's model on the editor
-// and send nothing; the operations read the controls, set through the row and show.
+// and send nothing; the handlers read the control that fired into an edit, which the operation
+// sets through the row and shows.
 
 #include <cstdint>
+#include <optional>
 
+#include "editor/edit.h"
 #include "link/transaction.h"
 #include "shell/slot.h"
 
@@ -25,14 +28,14 @@ void ShowRoutingDiagram(const EditorFamily& fam);
 // Every mixer line of the block diagram from the image and the noise generator's switch.
 void ShowMixerLines(const EditorFamily& fam);
 
-// Row k of the routing of the output on the channel page (the choice k 0; a cell k 0..3) as its
-// controls hold it (the choice box; a cell's box and spinner): sent, stored when the device took
-// it, and shown. Nothing while the page shows an input.
-SendResult SendOutputRouting(Shared& s, SlotId slot, int16_t k);
-// Mixer cell `idx` (4 * input + source) of `slot`: its on bit from the image, its level from
-// SliderRoutIn(idx); sent, stored when the device took it, and shown.
-SendResult SendInputRouting(Shared& s, SlotId slot, int16_t idx);
-// The same with the cell switched on or off, its level kept.
-SendResult ToggleMixerCell(Shared& s, SlotId slot, int16_t idx);
+// The edit output ch's routing control k makes as it stands (the choice k 0: its box; a cell k
+// 0..3: its box and spinner); none for an input, a k its block lacks or without the window.
+std::optional<RowEdit> OutputRoutingEdit(const EditorFamily& fam, ChannelId ch, int16_t k);
+// The edit of mixer cell `idx` (4 * input + source): its level from SliderRoutIn(idx), its on bit
+// from the image, switched where `toggle`; none outside the mixer or without the window.
+std::optional<RowEdit> MixerCellEdit(const EditorFamily& fam, int16_t idx, bool toggle);
+// A routing row's edit: sent, stored when the device took it, and shown. Nothing without an edit
+// (NothingSent); Refused without the window.
+SendResult SendRouting(const EditorFamily& fam, const std::optional<RowEdit>& e);
 
 }  // namespace sonvela

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "commands/number_text.h"
+#include "commands/sender_support.h"
+#include "editor/edit.h"
 #include "editor/editor_form.h"
 #include "shell/state.h"
 #include "ui/runtime.h"
@@ -141,22 +144,25 @@ bool ExchangeEnded(EditorForm& f, const SendResult& r) {
     return true;
 }
 
-SendResult ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    Shared& s = f.S();
+SendResult ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index, int32_t step) {
+    const EditorFamily ef = FamilyOfForm(f);
     const ValueParam* p = ParamOf(fam, index);
-    const int32_t heldStep = p != nullptr ? p->steps + 1 - fam.held(s, f.Slot(), index) : 0;
-    SendResult r = fam.send(s, f.Slot(), index);
+    std::optional<ChannelId> ch = fam.perChannel ? ChannelId::Of(index) : std::optional<ChannelId>(f.Ctl().CurChannel);
+    if (!ch) return NothingSent();
+    const ValueEdit e{index, *ch, fam.byteOfStep(index, step)};
+    const int32_t heldStep = p != nullptr ? p->steps + 1 - fam.held(ef, *ch, index) : 0;
+    SendResult r = fam.send(ef, e);
     if (ExchangeEnded(f, r)) {
         if (p != nullptr) {
-            TakeBackEdit([&] { SliderOf(f, fam, index).SetValue(heldStep); }, [&] { fam.show(s, f.Slot(), index); });
+            TakeBackEdit([&] { SliderOf(f, fam, index).SetValue(heldStep); }, [&] { fam.show(ef, *ch, index); });
         }
         return r;
     }
     if (fam.link != nullptr) {
-        r = fam.link(s, f.Slot(), index);
+        r = fam.link(ef, e);
         if (ExchangeEnded(f, r)) return r;
     }
-    if (fam.curve != nullptr) fam.curve(s, f.Slot(), index);
+    if (fam.curve != nullptr) fam.curve(ef, e);
     return r;
 }
 
@@ -177,8 +183,9 @@ void ThumbMouseMove(EditorForm& f, const ValueFamily& fam, int16_t index, int16_
     // The grab point stays under the pointer; the thumb stays on its track.
     const double top = std::max(std::min(thumb.Top() + (y - f.Drag().DragY0), fam.trackTop + fam.travel), fam.trackTop);
     thumb.SetTop(top);
-    SliderOf(f, fam, index).SetValue(StepOfThumbTop(top, fam.trackTop, fam.travel, p->steps));
-    [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
+    ui::Slider& slider = SliderOf(f, fam, index);
+    slider.SetValue(StepOfThumbTop(top, fam.trackTop, fam.travel, p->steps));
+    [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index, slider.Value());  // a failure is dealt with there
 }
 
 void ThumbMouseUp(EditorForm& f) { CancelDrag(f); }
@@ -186,7 +193,7 @@ void ThumbMouseUp(EditorForm& f) { CancelDrag(f); }
 void ThumbDblClick(EditorForm& f, const ValueFamily& fam, int16_t index) {
     if (fam.resetStep == 0 || ParamOf(fam, index) == nullptr) return;
     SliderOf(f, fam, index).SetValue(fam.resetStep);
-    [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
+    [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index, fam.resetStep);  // a failure is dealt with there
 }
 
 namespace {
@@ -211,7 +218,7 @@ void SliderLostFocus(EditorForm& f, const ValueFamily& fam, int16_t index) {
 
 void SliderChange(EditorForm& f, const ValueFamily& fam, int16_t index) {
     if (ParamOf(fam, index) == nullptr) return;
-    [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
+    [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index, SliderOf(f, fam, index).Value());  // a failure is dealt with there
 }
 
 void BoxKeyPress(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t& keyAscii) {
@@ -224,8 +231,9 @@ void BoxKeyPress(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t& 
         RefuseText(f, kValueBoxKeys, keyAscii);
         return;
     }
-    SliderOf(f, fam, index).SetValue(step);
-    [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index);  // a failure is dealt with there
+    ui::Slider& slider = SliderOf(f, fam, index);
+    slider.SetValue(step);
+    [[maybe_unused]] const SendResult r = ApplyValueChange(f, fam, index, slider.Value());  // a failure is dealt with there
 }
 
 }  // namespace sonvela

@@ -32,12 +32,15 @@
 
 #include "commands/number_text.h"
 #include "link/transaction.h"
+#include "shell/slot.h"
 #include "shell/state.h"
 
 namespace sonvela {
 
 struct EditorControls;
 class EditorForm;
+class EditorFamily;
+class Family;
 namespace ui {
 class Control;
 class Image;
@@ -128,6 +131,14 @@ struct ValuePieces {
     ui::TextBox& box;
 };
 
+// What a value control's event leaves: control `index` on byte b, on channel ch (a strip fader's
+// own channel, else the channel its page shows).
+struct ValueEdit {
+    int16_t index;
+    ChannelId ch;
+    uint8_t b;
+};
+
 struct ValueFamily {
     const char* name;
     // The pieces of control `index` (0 for a family of single controls). Throws std::out_of_range
@@ -136,15 +147,20 @@ struct ValueFamily {
     double trackTop, travel;  // twips: the thumb's top runs trackTop .. trackTop + travel
     std::span<const ValueParam> params;
     int32_t resetStep;  // step value a double click on the thumb gives; 0: no double click
-    SendResult (*send)(Shared&, SlotId slot, int16_t index);
-    void (*show)(Shared&, SlotId slot, int16_t index);  // the model's value of control `index` on show
-    SendResult (*link)(Shared&, SlotId slot, int16_t index);  // may be null
-    void (*curve)(Shared&, SlotId slot, int16_t index);       // may be null
-    // The image byte of control `index` of the slot: the value the device has until a send carries
-    // another (step value = N + 1 - byte).
-    uint8_t (*held)(Shared&, SlotId slot, int16_t index);
+    // The byte step value `step` of control `index` stands for.
+    uint8_t (*byteOfStep)(int16_t index, int32_t step);
+    SendResult (*send)(const EditorFamily& fam, const ValueEdit& e);
+    void (*show)(const EditorFamily& fam, ChannelId ch, int16_t index);  // the model's value of control `index` on show
+    SendResult (*link)(const EditorFamily& fam, const ValueEdit& e);  // may be null
+    void (*curve)(const EditorFamily& fam, const ValueEdit& e);       // may be null
+    // The image byte of control `index` on channel ch: the value the device has until a send
+    // carries another (step value = N + 1 - byte).
+    uint8_t (*held)(const Family& fam, ChannelId ch, int16_t index);
     // The value box's text for byte b of control `index`.
     std::string (*text)(const Shared&, int16_t index, uint8_t b);
+    // Whether control `index` is a channel's own (a strip fader: its index is its channel) rather
+    // than one of the page's channel.
+    bool perChannel;
 };
 
 // The gain faders' (GainSl, GainSliders, GainText: the channels), made from their entry in
@@ -205,10 +221,11 @@ SendResult SendClickedBox(Box& box, Send send, Show show) {
 // do (a device that fell silent is told to the user once the event has been handled).
 inline void Handled(const SendResult&) {}
 
-// The change path of a value control: sender, link call, curve update; the first failed send ends
-// it and is returned. When the edited control's own send fails, the control and the image go back
-// to the value the device has.
-SendResult ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index);
+// The change path of a value control whose keyboard slider the event left on `step`: its edit
+// (ValueEdit) through the sender, link call and curve update; the first failed send ends it and is
+// returned. When the edited control's own send fails, the control and the image go back to the
+// value the device has.
+SendResult ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index, int32_t step);
 
 // The handlers of a family; index is the control index (0 for the single noise-level control).
 void ThumbMouseDown(EditorForm& f, const ValueFamily& fam, int16_t index, int16_t button, double y);

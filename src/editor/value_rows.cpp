@@ -18,7 +18,7 @@
 #include "editor/ctl_dynamics.h"
 #include "editor/dynamics_view.h"
 #include "editor/editor_controls.h"
-#include "editor/editor_family.h"
+#include "editor/edit.h"
 #include "editor/editor_form.h"
 #include "editor/eq_band_view.h"
 #include "editor/graph_view.h"
@@ -92,39 +92,62 @@ const std::array<ValueParam, 1> kEqGainParams = {{
     {0, kFirstOutputBandIndex + kOutputBands - 1, kEqGainLast, Scale(kEqGainScale), "dB"},
 }};
 
-SendResult SendNoiseLevel(Shared& s, SlotId slot, int16_t) { return SendNoiseGenerator(s, slot); }
-SendResult LinkNoiseGateOf(Shared& s, SlotId slot, int16_t) { return LinkNoiseGate(s, slot, PageChannel(s, slot)); }
-SendResult LinkCompressorOf(Shared& s, SlotId slot, int16_t) { return LinkCompressor(s, slot, PageChannel(s, slot)); }
-SendResult SendLimiterOf(Shared& s, SlotId slot, int16_t) { return SendLimiter(s, slot); }
-SendResult LinkLimiterOf(Shared& s, SlotId slot, int16_t) { return LinkLimiter(s, slot, PageChannel(s, slot)); }
-SendResult LinkEqBandOf(Shared& s, SlotId slot, int16_t row) { return LinkEqBand(s, slot, PageChannel(s, slot), row); }
+// The noise generator as the level edit leaves it.
+SendResult SendNoiseLevel(const EditorFamily& fam, const ValueEdit& e) {
+    if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
+    NoiseSettings noise = NoiseGenerator(fam);
+    noise.level = e.b;
+    return SendNoiseGenerator(fam, noise);
+}
+uint8_t NoiseLevelByteOf(int16_t, int32_t step) { return NoiseLevelByte(step); }
+
+// A dynamics control's row (editor/dynamics_view.h), its edit and link on the edit's channel.
+template <const ValueFamily& V>
+uint8_t DynamicsByte(int16_t index, int32_t step) {
+    const ChannelParam* row = DynamicsRowOf(V, index);
+    return row != nullptr ? row->scale->byteOfStep(step) : 0;
+}
+template <const ValueFamily& V>
+SendResult SendDynamicsOf(const EditorFamily& fam, const ValueEdit& e) {
+    const ChannelParam* row = DynamicsRowOf(V, e.index);
+    if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
+    return row != nullptr ? SendDynamics(fam, RowEdit{row, e.ch, e.b}) : NothingSent();
+}
+SendResult LinkNoiseGateOf(const EditorFamily& fam, const ValueEdit& e) { return LinkNoiseGate(fam.S(), fam.Slot(), e.ch); }
+SendResult LinkCompressorOf(const EditorFamily& fam, const ValueEdit& e) { return LinkCompressor(fam.S(), fam.Slot(), e.ch); }
+SendResult LinkLimiterOf(const EditorFamily& fam, const ValueEdit& e) { return LinkLimiter(fam.S(), fam.Slot(), e.ch); }
+// The EQ gain's band goes whole as its controls hold it (editor/eq_band_view.h).
+uint8_t EqGainByteOf(int16_t, int32_t step) { return kEqGainScale.byteOfStep(step); }
+SendResult SendEqGainOf(const EditorFamily& fam, const ValueEdit& e) { return SendEqBand(fam.S(), fam.Slot(), e.index); }
+SendResult LinkEqBandOf(const EditorFamily& fam, const ValueEdit& e) { return LinkEqBand(fam.S(), fam.Slot(), e.ch, e.index); }
 
 // A strip row's fader (commands/params.h), its family made from its entry in kStripControls
 // (editor/param_views.h): its control index is its channel, its pieces, track, unit and reset the
-// entry's, its send, show, link, held byte and text its row's and its ByteScale's.
+// entry's, its edit, show, link, held byte and text its row's and its ByteScale's.
 const StripFader& FaderOf(const ChannelParam& row) { return std::get<StripFader>(StripControlOf(row).control); }
 template <const ChannelParam& Row>
 ValuePieces StripFaderPieces(const EditorControls& c, int16_t i) {
     return FaderOf(Row).Pieces(c, i);
 }
 template <const ChannelParam& Row>
-SendResult SendStripFader(Shared& s, SlotId slot, int16_t i) {
-    const std::optional<ChannelId> ch = ChannelId::Of(i);
-    return ch ? SendStripParam(s, slot, Row, *ch) : NothingSent();
+uint8_t StripFaderByte(int16_t, int32_t step) {
+    return Row.scale->byteOfStep(step);
 }
 template <const ChannelParam& Row>
-SendResult LinkStripFader(Shared& s, SlotId slot, int16_t i) {
-    const std::optional<ChannelId> ch = ChannelId::Of(i);
-    return ch ? LinkParam(s, slot, Row, *ch) : NothingSent();
+SendResult SendStripFader(const EditorFamily& fam, const ValueEdit& e) {
+    return SendStrip(fam, RowEdit{&Row, e.ch, e.b});
 }
 template <const ChannelParam& Row>
-void ShowStripFader(Shared& s, SlotId slot, int16_t i) {
-    if (const std::optional<ChannelId> ch = ChannelId::Of(i)) ShowStripParam(EditorFamilyOf(s, slot), Row, *ch);
+SendResult LinkStripFader(const EditorFamily& fam, const ValueEdit& e) {
+    return LinkParam(fam.S(), fam.Slot(), Row, e.ch);
 }
 template <const ChannelParam& Row>
-uint8_t HeldStripFader(Shared& s, SlotId slot, int16_t i) {
-    const std::optional<ChannelId> ch = ChannelId::Of(i);
-    return ch ? static_cast<uint8_t>(ValueOf(FamilyOf(s, slot), Row, *ch)) : 0;
+void ShowStripFader(const EditorFamily& fam, ChannelId ch, int16_t) {
+    ShowStripParam(fam, Row, ch);
+}
+template <const ChannelParam& Row>
+uint8_t HeldStripFader(const Family& fam, ChannelId ch, int16_t) {
+    return static_cast<uint8_t>(ValueOf(fam, Row, ch));
 }
 template <const ChannelParam& Row>
 std::string StripFaderText(const Shared& s, int16_t, uint8_t b) {
@@ -139,8 +162,8 @@ template <const ChannelParam& Row>
 ValueFamily StripFaderFamily() {
     const StripFader& k = FaderOf(Row);
     return {Row.name, StripFaderPieces<Row>, k.trackTop, k.travel, kStripFaderParams<Row>,
-            Row.scale->step(k.resetTo), SendStripFader<Row>, ShowStripFader<Row>, LinkStripFader<Row>,
-            nullptr, HeldStripFader<Row>, StripFaderText<Row>};
+            Row.scale->step(k.resetTo), StripFaderByte<Row>, SendStripFader<Row>, ShowStripFader<Row>, LinkStripFader<Row>,
+            nullptr, HeldStripFader<Row>, StripFaderText<Row>, true};
 }
 // One family object per fader, the one its handlers are wired with and kGainFamily names. It is made
 // as the program starts, from the table and the row, both constant by then (the row's scale is no
@@ -149,20 +172,18 @@ template <const ChannelParam& Row>
 const ValueFamily kStripFaderFamily = StripFaderFamily<Row>();
 
 // Each family's show: the model's value of a control on the editor, nothing sent.
-void ShowNoiseLevelOf(Shared& s, SlotId slot, int16_t) { ShowNoiseGenerator(EditorFamilyOf(s, slot)); }
-void ShowNoiseGateOf(Shared& s, SlotId slot, int16_t k) { ShowNoiseGate(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
-void ShowCompressorOf(Shared& s, SlotId slot, int16_t k) { ShowCompressor(EditorFamilyOf(s, slot), PageChannel(s, slot), k); }
-void ShowLimiterOf(Shared& s, SlotId slot, int16_t) { ShowLimiter(EditorFamilyOf(s, slot), PageChannel(s, slot)); }
-void ShowEqGainOf(Shared& s, SlotId slot, int16_t row) { ShowEqBand(EditorFamilyOf(s, slot), row); }
+void ShowNoiseLevelOf(const EditorFamily& fam, ChannelId, int16_t) { ShowNoiseGenerator(fam); }
+void ShowNoiseGateOf(const EditorFamily& fam, ChannelId ch, int16_t k) { ShowNoiseGate(fam, ch, k); }
+void ShowCompressorOf(const EditorFamily& fam, ChannelId ch, int16_t k) { ShowCompressor(fam, ch, k); }
+void ShowLimiterOf(const EditorFamily& fam, ChannelId ch, int16_t) { ShowLimiter(fam, ch); }
+void ShowEqGainOf(const EditorFamily& fam, ChannelId, int16_t row) { ShowEqBand(fam, row); }
 
-// The image bytes behind each family's controls, on the page's channel where they have one.
-uint8_t HeldNoiseLevel(Shared& s, SlotId slot, int16_t) { return static_cast<uint8_t>(NoiseGenerator(FamilyOf(s, slot)).level); }
+// The image bytes behind each family's controls, on the edit's channel where they have one.
+uint8_t HeldNoiseLevel(const Family& fam, ChannelId, int16_t) { return static_cast<uint8_t>(NoiseGenerator(fam).level); }
 // A dynamics control's byte and text through the row it shows (editor/dynamics_view.h).
 template <const ValueFamily& V>
-uint8_t HeldDynamics(Shared& s, SlotId slot, int16_t index) {
+uint8_t HeldDynamics(const Family& fam, ChannelId ch, int16_t index) {
     const ChannelParam* row = DynamicsRowOf(V, index);
-    const Family fam = FamilyOf(s, slot);
-    const ChannelId ch = PageChannel(s, slot);
     return row != nullptr ? static_cast<uint8_t>(HeldValueOf(fam, *row, ch)) : 0;
 }
 template <const ValueFamily& V>
@@ -170,18 +191,18 @@ std::string DynamicsText(const Shared& s, int16_t index, uint8_t b) {
     const ChannelParam* row = DynamicsRowOf(V, index);
     return row != nullptr ? row->scale->text(s, b) : std::string();
 }
-uint8_t HeldEqGain(Shared& s, SlotId slot, int16_t row) {
+uint8_t HeldEqGain(const Family& fam, ChannelId ch, int16_t row) {
     int16_t band = 0;
-    if (!EqBandOfIndex(s, slot, PageChannel(s, slot), row, band)) return 0;
-    return EqBandAt(FamilyOf(s, slot), band).gain;
+    if (!EqBandOfIndex(fam.S(), fam.Slot(), ch, row, band)) return 0;
+    return EqBandAt(fam, band).gain;
 }
 // The value boxes' texts of a byte.
 std::string NoiseLevelTextOf(const Shared&, int16_t, uint8_t b) { return NoiseLevelText(b); }
 std::string EqGainTextOf(const Shared& s, int16_t, uint8_t b) { return BandText(s, kBandGainParam, {}, b); }
 
-void EqBandCurve(Shared& s, SlotId slot, int16_t row) {
+void EqBandCurve(const EditorFamily& fam, const ValueEdit& e) {
     int16_t band = 0;
-    if (EqBandOfIndex(s, slot, PageChannel(s, slot), row, band)) RedrawBandResp(s, slot, band);
+    if (EqBandOfIndex(fam.S(), fam.Slot(), e.ch, e.index, band)) RedrawBandResp(fam.S(), fam.Slot(), band);
 }
 
 // The handlers of a family whose pieces are control arrays (the handler gets the element's index).
@@ -245,36 +266,36 @@ const ValueFamily& kGainFamily = kStripFaderFamily<kGainParam>;
 const ValueFamily kNoiseLevelFamily{
     "NoiseLevel",
     [](const EditorControls& c, int16_t) { return ValuePieces{c.SlNoiseLev, c.SliderNoiseLev, c.TextNoiseLev}; },
-    kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0,
-    SendNoiseLevel, ShowNoiseLevelOf, nullptr, nullptr, HeldNoiseLevel, NoiseLevelTextOf,
+    kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0, NoiseLevelByteOf,
+    SendNoiseLevel, ShowNoiseLevelOf, nullptr, nullptr, HeldNoiseLevel, NoiseLevelTextOf, false,
 };
 
 const ValueFamily kNoiseGateFamily{
     "NoiseGate",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.NGSl[i], c.SliderNG[i], c.NGText[i]}; },
-    kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0,
-    SendNoiseGate, ShowNoiseGateOf, LinkNoiseGateOf, nullptr, HeldDynamics<kNoiseGateFamily>, DynamicsText<kNoiseGateFamily>,
+    kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0, DynamicsByte<kNoiseGateFamily>,
+    SendDynamicsOf<kNoiseGateFamily>, ShowNoiseGateOf, LinkNoiseGateOf, nullptr, HeldDynamics<kNoiseGateFamily>, DynamicsText<kNoiseGateFamily>, false,
 };
 
 const ValueFamily kCompressorFamily{
     "Compressor",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.CmpSl[i], c.SliderCmp[i], c.CmpText[i]}; },
-    kDynThumbTop, kDynThumbTravel, kCompressorParams, 0,
-    SendCompressor, ShowCompressorOf, LinkCompressorOf, nullptr, HeldDynamics<kCompressorFamily>, DynamicsText<kCompressorFamily>,
+    kDynThumbTop, kDynThumbTravel, kCompressorParams, 0, DynamicsByte<kCompressorFamily>,
+    SendDynamicsOf<kCompressorFamily>, ShowCompressorOf, LinkCompressorOf, nullptr, HeldDynamics<kCompressorFamily>, DynamicsText<kCompressorFamily>, false,
 };
 
 const ValueFamily kLimiterFamily{
     "Limiter",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.LimSl[i], c.SliderLim[i], c.LimText[i]}; },
-    kDynThumbTop, kDynThumbTravel, kLimiterParams, 0,
-    SendLimiterOf, ShowLimiterOf, LinkLimiterOf, nullptr, HeldDynamics<kLimiterFamily>, DynamicsText<kLimiterFamily>,
+    kDynThumbTop, kDynThumbTravel, kLimiterParams, 0, DynamicsByte<kLimiterFamily>,
+    SendDynamicsOf<kLimiterFamily>, ShowLimiterOf, LinkLimiterOf, nullptr, HeldDynamics<kLimiterFamily>, DynamicsText<kLimiterFamily>, false,
 };
 
 const ValueFamily kEqGainFamily{
     "EqGain",
     [](const EditorControls& c, int16_t i) { return ValuePieces{c.ImgEQGain[i], c.EqGainSliders[i], c.TxtEqGain[i]}; },
-    kEqThumbTop, kEqThumbTravel, kEqGainParams, EqGainStep(kEqZeroDbByte),
-    SendEqBand, ShowEqGainOf, LinkEqBandOf, EqBandCurve, HeldEqGain, EqGainTextOf,
+    kEqThumbTop, kEqThumbTravel, kEqGainParams, EqGainStep(kEqZeroDbByte), EqGainByteOf,
+    SendEqGainOf, ShowEqGainOf, LinkEqBandOf, EqBandCurve, HeldEqGain, EqGainTextOf, false,
 };
 
 void WireValueControls(EditorForm& f) {

@@ -6,7 +6,9 @@
 
 #include "commands/input_source.h"
 #include "commands/routing.h"
+#include "commands/sender_support.h"
 #include "editor/ctl_inputs.h"
+#include "editor/edit.h"
 #include "editor/input_source_view.h"
 #include "editor/routing_view.h"
 #include "editor/value_control.h"
@@ -18,7 +20,16 @@ namespace sonvela {
 namespace {
 
 // A routing cell's box or spinner changed by the user.
-void RoutingCellChanged(Editor860RWindow& f, int16_t i) { Handled(SendOutputRouting(f.S(), f.Slot(), i)); }
+void RoutingCellChanged(Editor860RWindow& f, int16_t i) {
+    const EditorFamily fam = FamilyOfForm(f);
+    Handled(SendRouting(fam, OutputRoutingEdit(fam, f.CurChannel, i)));
+}
+
+// Mixer cell idx as its slider and the model leave it, switched where `toggle` says.
+SendResult SendMixerCell(Editor860RWindow& f, int16_t idx, bool toggle) {
+    const EditorFamily fam = FamilyOfForm(f);
+    return SendRouting(fam, MixerCellEdit(fam, idx, toggle));
+}
 
 // A typed cell level: read by the locale's rules, held to -30..0 and snapped to the nearest whole
 // dB (a tie to the lower one). False when the text is no finite number.
@@ -39,14 +50,13 @@ bool CellLevelEntered(Editor860RWindow& f, const ui::TextBox& box, int16_t& keyA
 
 }  // namespace
 
-void ImgCheckRoutIn_Click(Editor860RWindow& f, int16_t idx) { Handled(ToggleMixerCell(f.S(), f.Slot(), idx)); }
+void ImgCheckRoutIn_Click(Editor860RWindow& f, int16_t idx) { Handled(SendMixerCell(f, idx, true)); }
 
-void SliderRoutIn_Change(Editor860RWindow& f, int16_t idx) { Handled(SendInputRouting(f.S(), f.Slot(), idx)); }
+void SliderRoutIn_Change(Editor860RWindow& f, int16_t idx) { Handled(SendMixerCell(f, idx, false)); }
 
 void TextRoutIn_MouseDown(Editor860RWindow& f, int16_t /*idx*/, int16_t button, double y) { BeginDrag(f, button, y); }
 
 void TextRoutIn_MouseMove(Editor860RWindow& f, int16_t idx, int16_t button, double y) {
-    Shared& s = f.S();
     if (!DragGoesOn(f, f.TextRoutIn[idx], button)) return;
     ui::Slider& slider = f.SliderRoutIn[idx];
     const int32_t step = slider.Value();
@@ -57,7 +67,7 @@ void TextRoutIn_MouseMove(Editor860RWindow& f, int16_t idx, int16_t button, doub
     drag.DragY0 = static_cast<float>(y);
     if (next == step || next < 0 || next > kRoutingCellLevels) return;
     slider.SetValue(next);
-    ExchangeEnded(f, SendInputRouting(s, f.Slot(), idx));  // a failed send ends the drag
+    ExchangeEnded(f, SendMixerCell(f, idx, false));  // a failed send ends the drag
 }
 
 void TextRoutIn_MouseUp(Editor860RWindow& f) { CancelDrag(f); }
@@ -66,7 +76,7 @@ void TextRoutIn_KeyPress(Editor860RWindow& f, int16_t idx, int16_t& keyAscii) {
     int32_t level = 0;
     if (!CellLevelEntered(f, f.TextRoutIn[idx], keyAscii, level)) return;
     f.SliderRoutIn[idx].SetValue(-level);
-    Handled(SendInputRouting(f.S(), f.Slot(), idx));
+    Handled(SendMixerCell(f, idx, false));
 }
 
 void CheckRoutOut_Click(Editor860RWindow& f, int16_t i) { RoutingCellChanged(f, i); }
@@ -76,12 +86,16 @@ void UpDownRoutOut_Change(Editor860RWindow& f, int16_t i) { RoutingCellChanged(f
 void TextRoutOut_KeyPress(Editor860RWindow& f, int16_t i, int16_t& keyAscii) {
     int32_t level = 0;
     if (!CellLevelEntered(f, f.TextRoutOut[i], keyAscii, level)) return;
-    Shared& s = f.S();
     f.UpDownRoutOut[i].SetValue(level + kRoutingCellLevels);
-    Handled(SendOutputRouting(s, f.Slot(), i));
+    RoutingCellChanged(f, i);
 }
 
-void CheckNoiseGenEn_Click(Editor860RWindow& f) { Handled(SendNoiseGenerator(f.S(), f.Slot())); }
+void CheckNoiseGenEn_Click(Editor860RWindow& f) {
+    const EditorFamily fam = FamilyOfForm(f);
+    NoiseSettings noise = NoiseGenerator(fam);
+    noise.on = TickedBit(f.CheckNoiseGenEn.Value()) != 0;
+    Handled(SendNoiseGenerator(fam, noise));
+}
 
 void WireMixerHandlers(Editor860RWindow& f) {
     WireInputHandlers(f);

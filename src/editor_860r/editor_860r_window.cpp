@@ -12,7 +12,7 @@
 namespace sonvela {
 
 Editor860RWindow::Editor860RWindow(ui::Runtime& rt, Shared& s, SlotId slot)
-    : EditorForm(rt, "FrmTQ4_860", s, slot),
+    : EditorForm(rt, "FrmTQ4_860", s, slot, kFamily860R),
       Rows860R(static_cast<EditorForm&>(*this)),
       EditorControls860R(static_cast<EditorForm&>(*this)),
       EditorControls(*this, nullptr, this) {

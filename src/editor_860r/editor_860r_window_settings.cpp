@@ -9,6 +9,7 @@
 #include "commands/device_wide.h"
 #include "commands/family.h"
 #include "editor/ctl_device_wide.h"
+#include "editor/edit.h"
 #include "editor/device_wide_view.h"
 #include "editor/editor_family.h"
 #include "editor/main_controls.h"
@@ -125,13 +126,12 @@ void Editor860RWindow::LabelMeterSel_Click(int16_t index) {
 }
 
 void Editor860RWindow::SendMeterSelItem(int16_t index) {
-    Shared& s = S();
     if (index < 0 || index > 2) return;
     const int16_t label = std::clamp<int16_t>(meterSelChannel_, 0, kPageLabel);
     const int16_t ch = MeterSelTarget(label);
     if (ch < 0 || ch > 6) return;
     Device().DevData.MeterPoint[static_cast<size_t>(ch)] = index;
-    ShowMeterPoint(EditorFamilyOf(s, Slot()), label);
+    ShowMeterPoint(FamilyOfForm(*this), label);
 }
 
 }  // namespace sonvela

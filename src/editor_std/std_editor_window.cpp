@@ -17,7 +17,7 @@ constexpr std::array<const char*, 3> kRoutingItems = {"Input L", "Input R", "Inp
 }  // namespace
 
 StdEditorWindow::StdEditorWindow(ui::Runtime& rt, Shared& s, SlotId slot)
-    : EditorForm(rt, "FrmNorvik", s, slot),
+    : EditorForm(rt, "FrmNorvik", s, slot, kFamilyStd),
       StdEditorRows(static_cast<EditorForm&>(*this)),
       EditorControlsStd(static_cast<EditorForm&>(*this)),
       EditorControls(*this, this, nullptr) {

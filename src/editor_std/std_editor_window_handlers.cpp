@@ -3,6 +3,7 @@
 #include "editor/ctl_device_wide.h"
 #include "editor/ctl_inputs.h"
 #include "editor/ctl_outputs.h"
+#include "editor/edit.h"
 #include "editor/input_source_view.h"
 #include "editor/routing_view.h"
 #include "editor/toolbar.h"
@@ -43,9 +44,9 @@ void WireDeviceWideHandlers(StdEditorWindow& f) {
     f.ImageStandBy.OnClick = [&f] { ImageStandBy_Click(f); };
 }
 
-void InputSourceOptions_Click(StdEditorWindow& f, int16_t index) { Handled(SendInputSource(f.S(), f.Slot(), index)); }
+void InputSourceOptions_Click(StdEditorWindow& f, int16_t index) { Handled(SendInputSource(FamilyOfForm(f), index)); }
 
-void OptionAnalMode_Click(StdEditorWindow& f, int16_t index) { Handled(SendAnalogInput(f.S(), f.Slot(), index)); }
+void OptionAnalMode_Click(StdEditorWindow& f, int16_t index) { Handled(SendAnalogInput(FamilyOfForm(f), index)); }
 
 void WireInputHandlers(StdEditorWindow& f) {
     f.InputSourceOptions.OnClick = [&f](int16_t i) { InputSourceOptions_Click(f, i); };
@@ -53,7 +54,10 @@ void WireInputHandlers(StdEditorWindow& f) {
     WireInputHandlers(static_cast<EditorForm&>(f));
 }
 
-void ComboRout_Click(StdEditorWindow& f) { Handled(SendOutputRouting(f.S(), f.Slot(), 0)); }
+void ComboRout_Click(StdEditorWindow& f) {
+    const EditorFamily fam = FamilyOfForm(f);
+    Handled(SendRouting(fam, OutputRoutingEdit(fam, f.CurChannel, 0)));
+}
 
 void WireOutputHandlers(StdEditorWindow& f) {
     WireOutputHandlers(static_cast<EditorForm&>(f));

@@ -1,5 +1,6 @@
 // Channel copy of the standard models against the simulated device, which makes the same copy on
 // the copy command: the program's image and the device's memory must agree afterwards.
+#include "fired_controls.h"
 #include "../commands/model_values.h"
 #include "commands/channel_copy.h"
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 
+#include "fired_controls.h"
 #include "commands/delay.h"
 #include "commands/family.h"
 #include "commands/gain.h"

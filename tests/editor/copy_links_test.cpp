@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fired_controls.h"
 #include "../commands/model_values.h"
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"

@@ -1,6 +1,7 @@
 // The delay sender and the delay unit: texts in ms and metres, image bytes, frames.
 #include <gtest/gtest.h>
 
+#include "fired_controls.h"
 #include "commands/delay.h"
 #include "editor/delay_view.h"
 #include "editor/param_views.h"

@@ -1,4 +1,5 @@
 // Noise gate, compressor and limiter senders against the simulated device.
+#include "fired_controls.h"
 #include "commands/dynamics.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The gain sender: slider value to image byte, text, fader and frame; the refresh without sending.
 #include <gtest/gtest.h>
 
+#include "fired_controls.h"
 #include "commands/gain.h"
 #include "editor/param_views.h"
 #include "link/commands.h"

@@ -1,6 +1,7 @@
 // Input source, analog and digital input, noise generator: colours, bytes and frames.
 #include <gtest/gtest.h>
 
+#include "fired_controls.h"
 #include "commands/input_source.h"
 #include "editor/input_source_view.h"
 #include "link/commands.h"

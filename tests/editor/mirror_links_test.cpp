@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fired_controls.h"
 #include "../commands/model_values.h"
 #include "commands/delay.h"
 #include "commands/gain.h"

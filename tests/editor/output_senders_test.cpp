@@ -1,6 +1,7 @@
 // Crossover, speaker drive and output routing: bytes, lines and frames.
 #include <gtest/gtest.h>
 
+#include "fired_controls.h"
 #include "../commands/model_values.h"
 #include "editor/output_senders_view.h"
 #include "editor/param_views.h"

@@ -1,6 +1,7 @@
 // Polarity and mute: flags, bit bytes rebuilt from every channel, colours, pictures and frames.
 #include <gtest/gtest.h>
 
+#include "fired_controls.h"
 #include "../commands/model_values.h"
 #include "commands/params.h"
 #include "editor/param_views.h"

@@ -6,6 +6,7 @@
 #include <functional>
 #include <variant>
 
+#include "fired_controls.h"
 #include "commands/delay.h"
 #include "commands/family.h"
 #include "commands/params.h"

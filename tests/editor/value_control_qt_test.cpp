@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "fired_controls.h"
 #include "commands/gain.h"
 #include "editor/param_views.h"
 #include "editor_qt_fixture.h"

@@ -448,7 +448,7 @@ TEST_F(ValueControls, EveryStepOfEveryFamilySurvivesASidewaysMove) {
             ui::Image& thumb = ThumbOf(F(), fam, i);
             for (int32_t v = 1; v <= p.steps + 1; ++v) {
                 SliderOf(F(), fam, i).SetValue(v);
-                EXPECT_TRUE(fam.send(S(), kSlot, i).Applied());
+                EXPECT_TRUE(ApplyValueChange(F(), fam, i, v).Applied());
                 rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 300);
                 rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 250, 300);
                 Release(thumb);

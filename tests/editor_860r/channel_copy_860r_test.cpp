@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "../editor/fired_controls.h"
 #include "../commands/model_values.h"
 #include "../editor/copy_cases.h"
 #include "commands/channel_copy.h"

@@ -2,6 +2,7 @@
 // inputs, three outputs) and no one else, one command per member; a lost member ends the link.
 #include <gtest/gtest.h>
 
+#include "../editor/fired_controls.h"
 #include "../commands/model_values.h"
 #include "commands/dynamics.h"
 #include "commands/eq_band.h"

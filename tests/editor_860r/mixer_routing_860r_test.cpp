@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../editor/fired_controls.h"
 #include "commands/routing.h"
 #include "editor/editor_window.h"
 #include "editor/routing_view.h"

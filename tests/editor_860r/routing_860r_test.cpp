@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "../editor/fired_controls.h"
 #include "../editor/sender_fixture.h"
 #include "commands/input_source.h"
 #include "devsim.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../editor/fired_controls.h"
 #include "../commands/model_values.h"
 #include "commands/band_params.h"
 #include "commands/delay.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../editor/fired_controls.h"
 #include "commands/gain.h"
 #include "device_list_fixture.h"
 #include "editor/apply_image_view.h"

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "../editor/fired_controls.h"
 #include "../commands/model_values.h"
 #include "commands/channel_copy.h"
 #include "device_list_fixture.h"

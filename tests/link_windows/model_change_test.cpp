@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "../editor/fired_controls.h"
 #include "../commands/model_values.h"
 #include "commands/channel_copy.h"
 #include "commands/output_senders.h"
