@@ -4,6 +4,7 @@
 #include "commands/output_senders.h"
 #include "commands/params.h"
 #include "commands/sender_support.h"
+#include "editor/edit.h"
 #include "editor/editor_form.h"
 #include "editor/graph_view.h"
 #include "editor/output_senders_view.h"
@@ -27,7 +28,8 @@ void ApplyXover(EditorForm& f, int16_t k) {
     const FamilyLayout& L = LayoutOf(s, f.Slot());
     const ChannelId ch = f.Ctl().CurChannel;
     if (ch.Number() < L.firstOutput || ch.Number() >= L.channels || k < 0 || k > 1) return;
-    if (ExchangeEnded(f, SendXover(s, f.Slot(), k))) return;
+    const EditorFamily fam = WindowFamily(f);
+    if (ExchangeEnded(f, SendXover(fam, k, XoverControlEdits(fam, k)))) return;
     if (ExchangeEnded(f, LinkXover(s, f.Slot(), ch, k))) return;
     RedrawXoverResp(s, f.Slot(), XoverFilter(L, ch, k));
 }
