@@ -145,11 +145,9 @@ TEST_F(EqPageTest, FlattenSendsEveryBandOfThePageAtZeroDecibel) {
         const int16_t base = EqBandBaseStd[static_cast<size_t>(page.ch)];
         for (int16_t k = 0; k < page.count; ++k) {
             const int16_t i = static_cast<int16_t>(page.first + k);
-            KeepBand(S(), kSlot, kBandTypeParam, static_cast<int16_t>(base + k), static_cast<int16_t>(k % 6));
+            // The band as the model holds it: type k % 6, 100 (k + 1) Hz, Q index k, gain byte 60 - k.
+            KeepEqBand(S(), kSlot, static_cast<int16_t>(base + k), static_cast<int16_t>(k % 6), 100 * (k + 1), k, 60 - k);
             KeepBand(S(), kSlot, kBandBypassParam, static_cast<int16_t>(base + k), k == 2 ? 1.0 : 0.0);
-            F().TxtEqFreq[i].SetText(std::to_string(100 * (k + 1)));
-            F().UDEqQ[i].SetValue(k);
-            F().EqGainSliders[i].SetValue(1 + k);
             F().ImgEQGain[i].SetPicture(F().ThumbPictures[1].Picture());
         }
         EXPECT_TRUE(testing_support::Flatten(F()).Applied());

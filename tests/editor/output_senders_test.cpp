@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../commands/model_values.h"
+#include "editor/editor_family.h"
 #include "editor/output_senders_view.h"
 #include "editor/param_views.h"
 #include "editor/routing_view.h"
@@ -149,7 +150,8 @@ TEST_F(OutputsWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) 
         Open(type);
         const auto std = Img().Dsp;
         const auto r860 = Img860R().Dsp;
-        EXPECT_TRUE(testing_support::SendXoverAsShown(F(), 0).Failed());
+        const BandEdit slope[] = {{&kXoverSlopeParam, 1}};
+        EXPECT_TRUE(SendXover(EditorFamilyOf(S(), kSlot), 0, slope).Failed());
         EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(type == 3 ? 4 : 2)).Failed());
         EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Failed());
         RenderModelChange(S(), kSlot, ChangeOf(kSpeakerDriveParam, Ch(type == 3 ? 4 : 2)));

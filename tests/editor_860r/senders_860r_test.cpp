@@ -427,16 +427,16 @@ TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     EXPECT_EQ(Sent().back(), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3}));
     EXPECT_EQ(F().InputTriggerCheck.ForeColor(), kEdOff);
 
-    S().Slot(kSlot).DevType = 0;  // another family: nothing
+    S().Slot(kSlot).DevType = 0;  // another family: refused, nothing sent
     ClearSent();
-    EXPECT_TRUE(testing_support::SendInputTrigger(F(), true).Applied());
+    EXPECT_EQ(testing_support::SendInputTrigger(F(), true).Outcome, ExchangeOutcome::Refused);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Data[21], 3);
 }
 
 TEST_F(Senders860RTest, TriggerSettingsMirrorStandby) {
     ClearSent();
-    F().CheckLineOut.SetValue(1);  // the box's own click handler does not run
+    Img().Dsp[TriggerByte860R] = 1;  // the line output on, as the model holds it
     EXPECT_TRUE(testing_support::SendDevice(F(), kStbyMirrorParam, 1).Applied());
     EXPECT_EQ(Img().Data[47], 1);
     EXPECT_EQ(Img().Dsp[TriggerByte860R], 1);
