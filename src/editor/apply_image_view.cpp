@@ -31,19 +31,16 @@ namespace {
 void ApplyImageOf(const EditorFamily& fam) {
     Shared& s = fam.S();
     const SlotId slot = fam.Slot();
-    const DeviceType& type = TypeOf(s, slot);
     const ui::Runtime::RefreshHold together(fam.Window()->Rt());
     TakeImage(fam);
 
-    ShowLedMode(s, slot);
-    ShowSleepMode(s, slot);
+    ShowDeviceWide(fam);
     ShowRoutingDiagram(fam);
     ShowStrip(fam);
     // The unit rewrites the delay boxes from the up-downs the strip has just set.
     ShowDelayUnit(fam);
     ShowNoiseGenerator(fam);
     ShowInputModes(fam);
-    if (fam.L.inputTrigger || type.TriggerSettings) ShowTriggerSettings(s, slot);
 
     ui::PictureBox& graph = fam.Ctl().GraphPicture[0];
     graph.Cls();
@@ -51,7 +48,6 @@ void ApplyImageOf(const EditorFamily& fam) {
     graph.SetForeColor(kGridPen);
     DrawRespGrid(s, slot);
 
-    ShowChannelLinks(s, slot);
     ShowNameTabs(fam);
     if (fam.L.meterPoints) {
         for (const ChannelId ch : ChannelsOf(fam.L)) ShowMeterPoint(fam, ch.Number());

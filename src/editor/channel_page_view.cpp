@@ -75,7 +75,7 @@ private:
     void EqRows() {
         // A refresh shows the bypass and leaves linked channels alone.
         fam_.Ctl().CheckEqByp.SetValue(ChanEqBypass(fam_.L, fam_.Dsp(), ch_));
-        ShowEqChannelBypass(s_, slot_);
+        ShowEqChannelBypass(fam_);
 
         for (int16_t r = 0; r < BandCount(fam_, kEqBandFrame, ch_); ++r) ShowBandControls(fam_, kEqBandFrame, ch_, r);
         ShowEqCursor(s_, slot_);

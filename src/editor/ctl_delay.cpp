@@ -30,7 +30,7 @@ std::optional<ChannelId> DelayChannel(const Shared& s, SlotId slot, int16_t inde
 
 // Sender, then link; a failed send ends it.
 void ApplyDelay(EditorForm& f, ChannelId ch) {
-    const EditorFamily fam = FamilyOfForm(f);
+    const EditorFamily fam = WindowFamily(f);
     if (ExchangeEnded(f, SendStrip(fam, StripEditOf(fam, kDelayParam, ch)))) return;
     Handled(LinkParam(f.S(), f.Slot(), kDelayParam, ch));
 }
@@ -58,7 +58,7 @@ bool TypedDelay(Shared& s, SlotId slot, ChannelId ch, const std::string& text, i
     return true;
 }
 
-void DelayUnitOptions_Click(EditorForm& f, int16_t unit) { ChooseDelayUnit(FamilyOfForm(f), unit); }
+void DelayUnitOptions_Click(EditorForm& f, int16_t unit) { ChooseDelayUnit(WindowFamily(f), unit); }
 
 void DelayAdjUpDown_Change(EditorForm& f, int16_t index) { UpDownChange(f, index); }
 

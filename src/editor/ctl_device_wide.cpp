@@ -1,9 +1,9 @@
 #include "editor/ctl_device_wide.h"
 
 #include "commands/device_wide.h"
-#include "commands/family.h"
 #include "commands/sender_support.h"
 #include "editor/device_wide_view.h"
+#include "editor/edit.h"
 #include "editor/editor_form.h"
 #include "editor/value_control.h"
 #include "shell/device_types.h"
@@ -27,29 +27,15 @@ private:
 
 }  // namespace
 
-void LineOutClicked(EditorForm& f) {
-    Shared& s = f.S();
-    Handled(SendClickedBox(f.Ctl().CheckLineOut, [&] { return SendTriggerSettings(s, f.Slot()); },
-                           [&] { ShowTriggerSettings(s, f.Slot()); }));
+void DeviceControlClicked(EditorForm& f, const DeviceParam& p, ui::Control& fired, int16_t index) {
+    const EditorFamily fam = WindowFamily(f);
+    if (!ShowsDeviceRow(fam, p)) return;
+    Handled(SendDeviceEdit(fam, DeviceEditOf(fam, p, fired, index)));
 }
 
-void SleepModeClicked(EditorForm& f) {
-    Shared& s = f.S();
-    Handled(SendClickedBox(f.Ctl().CheckSleepMode, [&] { return SendSleepMode(s, f.Slot()); },
-                           [&] { ShowSleepMode(s, f.Slot()); }));
-}
-
-void LedModeClicked(EditorForm& f, int16_t index) {
-    Shared& s = f.S();
-    const int16_t before = DeviceValue(FamilyOf(s, f.Slot()), kLedModeParam);
-    if (SendLedMode(s, f.Slot(), index).Failed()) {
-        TakeBackEdit([&] { f.Ctl().OptionMeterMode[before].SetValue(true); }, [&] { ShowLedMode(s, f.Slot()); });
-    }
-}
-
-void LinkBoxClicked(EditorForm& f, ui::CheckBox& box) {
-    Shared& s = f.S();
-    Handled(SendClickedBox(box, [&] { return SendChannelLinks(s, f.Slot()); }, [&] { ShowChannelLinks(s, f.Slot()); }));
+void StandbyClicked(EditorForm& f) {
+    const ControlPointer busy(f.Ctl().ImageStandBy, ui::kPointerArrowHourglass);
+    DeviceControlClicked(f, kStandbyParam, f.Ctl().ImageStandBy);
 }
 
 void OpenTriggerDialog(EditorForm& editor) {
@@ -66,12 +52,6 @@ void OpenIpDialog(EditorForm& editor) {
     }
     const FlagGuard<bool> modal(s.ModalOpen, true);
     ShowProgramDialog(ProgramDialog::IPSetting, s, editor.Slot());
-}
-
-void ToggleStandby(Shared& s, SlotId slot, ui::Control& button) {
-    const ControlPointer busy(button, ui::kPointerArrowHourglass);
-    const int16_t standby = DeviceValue(FamilyOf(s, slot), kStandbyParam) == 1 ? 0 : 1;
-    if (SendStandby(s, slot, standby).Failed()) TakeBackEdit([] {}, [&] { ShowStandby(s, slot); });
 }
 
 }  // namespace sonvela

@@ -16,9 +16,9 @@ namespace {
 // The bypass path: the box's edit on the page's channel, then (when it stood) the link call; a
 // bypass the device did not take puts the box back and shows the model's again.
 void Bypass(EditorForm& f, ui::CheckBox& box, const ChannelParam& row, SendResult (*link)(Shared&, SlotId, ChannelId)) {
-    const EditorFamily fam = FamilyOfForm(f);
+    const EditorFamily fam = WindowFamily(f);
     const ChannelId ch = f.Ctl().CurChannel;
-    const auto send = [&] { return SendDynamics(fam, RowEdit{&row, ch, TickedBit(box.Value())}); };
+    const auto send = [&] { return SendDynamics(fam, ChannelEdit{&row, ch, TickedBit(box.Value())}); };
     const auto shown = [&] { ShowDynamicsRow(fam, row, ch); };
     if (!ExchangeEnded(f, SendClickedBox(box, send, shown))) Handled(link(f.S(), f.Slot(), ch));
 }

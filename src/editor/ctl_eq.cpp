@@ -11,6 +11,8 @@
 #include "commands/eq_page.h"
 #include "commands/family.h"
 #include "commands/sender_support.h"
+#include "editor/band_views.h"
+#include "editor/edit.h"
 #include "editor/editor_family.h"
 #include "editor/editor_form.h"
 #include "editor/eq_band_view.h"
@@ -26,12 +28,14 @@
 
 namespace sonvela {
 
-SendResult SendBandRow(Shared& s, SlotId slot, int16_t row, int16_t band, std::span<const BandEdit> edits) {
-    const SendResult sent = edits.empty() ? SendEqBand(s, slot, row) : SendEqBandEdited(s, slot, row, edits);
+SendResult SendBandRow(const EditorFamily& fam, int16_t index, std::span<const BandEdit> edits) {
+    const std::optional<PageBand> b = PageBandOf(fam, index);
+    if (!b) return NothingSent();
+    const SendResult sent = SendEqBandEdits(fam, index, edits);
     if (sent.Failed()) return sent;
-    SendResult r = LinkEqBand(s, slot, PageChannel(s, slot), row);
+    SendResult r = LinkEqBand(fam.S(), fam.Slot(), b->ch, index);
     if (r.Failed()) return r;
-    RedrawBandResp(s, slot, band);
+    RedrawBandResp(fam.S(), fam.Slot(), b->band);
     return r;
 }
 
@@ -48,9 +52,15 @@ struct BusyPointers {
     ui::PointerScope editor;
 };
 
-void SendRow(Shared& s, SlotId slot, int16_t row) {
-    int16_t band = 0;
-    if (EqBandOfIndex(s, slot, PageChannel(s, slot), row, band)) Handled(SendBandRow(s, slot, row, band));
+// The value row p's control of band `index` holds, read by that control's own handler, sent.
+void SendControlValue(EditorForm& f, const BandParam& p, int16_t index) {
+    const EditorFamily fam = WindowFamily(f);
+    const std::optional<PageBand> b = PageBandOf(fam, index);
+    if (!b) return;
+    const std::optional<ParamValue> v = BandControlValue(fam, p, b->ch, b->row);
+    if (!v) return;
+    const BandEdit edit[] = {{&p, *v}};
+    Handled(SendBandRow(fam, index, edit));
 }
 
 void EqFlat(EditorForm& f) {
@@ -59,7 +69,7 @@ void EqFlat(EditorForm& f) {
         ui::MsgResult::Yes)
         return;
     const BusyPointers busy(f);
-    if (ExchangeEnded(f, FlattenEq(s, f.Slot()))) return;
+    if (ExchangeEnded(f, FlattenEq(WindowFamily(f)))) return;
     if (ExchangeEnded(f, LinkEqFlat(s, f.Slot(), f.Ctl().CurChannel))) return;
     const int16_t tab = f.Ctl().CurTab;
     if (tab < 8) RedrawChannelResp(s, f.Slot(), ChannelId::Of(tab));
@@ -73,22 +83,19 @@ void TxtEqFreq_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
         RefuseText(f, kEqFreqKeys, keyAscii);
         return;
     }
-    SendRow(s, f.Slot(), row);
+    SendControlValue(f, kBandFreqParam, row);
 }
 
-void UDEqQ_Change(EditorForm& f, int16_t row) { SendRow(f.S(), f.Slot(), row); }
+void UDEqQ_Change(EditorForm& f, int16_t row) { SendControlValue(f, kBandQParam, row); }
 
 void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
-    Shared& s = f.S();
     if (FilterKey(f, kEqQKeys, keyAscii) == KeyAction::Typed) return;
-    int16_t band = 0;
-    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
+    const EditorFamily fam = WindowFamily(f);
+    const std::optional<PageBand> b = PageBandOf(fam, row);
+    if (!b) return;
     // The up-down takes the Q index the band's row reads in the text (on the band's filter type)
     // and the band is sent as its change sends it; the same index changes nothing.
-    const Family fam = FamilyOf(s, f.Slot());
-    const ChannelId ch = f.Ctl().CurChannel;
-    const auto bandRow = static_cast<int16_t>(band - Family::Entry(fam.L.eqBandBase, ch));
-    const std::optional<ParamValue> q = kBandQParam.ofText(fam, ch, bandRow, f.Ctl().TxtEqQ[row].Text());
+    const std::optional<ParamValue> q = kBandQParam.ofText(fam, b->ch, b->row, f.Ctl().TxtEqQ[row].Text());
     if (!q) {
         RefuseText(f, kEqQKeys, keyAscii);
         return;
@@ -99,8 +106,10 @@ void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
 void CheckEqByp_Click(EditorForm& f) {
     Shared& s = f.S();
     const BusyPointers busy(f);
-    if (ExchangeEnded(f, SendClickedBox(f.Ctl().CheckEqByp, [&] { return SendEqBypass(s, f.Slot()); },
-                                        [&] { ShowEqChannelBypass(s, f.Slot()); })))
+    const EditorFamily fam = WindowFamily(f);
+    ui::CheckBox& box = f.Ctl().CheckEqByp;
+    if (ExchangeEnded(f, SendClickedBox(box, [&] { return SendEqBypass(fam, TickedBit(box.Value())); },
+                                        [&] { ShowEqChannelBypass(fam); })))
         return;
     if (ExchangeEnded(f, LinkEqBypass(s, f.Slot(), f.Ctl().CurChannel))) return;
     RecalcEqCurves(s, f.Slot(), f.Ctl().CurChannel);
@@ -109,12 +118,12 @@ void CheckEqByp_Click(EditorForm& f) {
 // The band goes out with its on/off state switched; the model and "Byp" follow only what the
 // device took.
 void LblEQsByp_Click(EditorForm& f, int16_t row) {
-    Shared& s = f.S();
-    int16_t band = 0;
-    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
-    const bool off = EqBandBypassed(s, f.Slot(), band);
+    const EditorFamily fam = WindowFamily(f);
+    const std::optional<PageBand> b = PageBandOf(fam, row);
+    if (!b) return;
+    const bool off = BandValueOf(fam, kBandBypassParam, b->ch, b->row) != 0;
     const BandEdit bypass[] = {{&kBandBypassParam, off ? 0 : 1}};
-    Handled(SendBandRow(s, f.Slot(), row, band, bypass));
+    Handled(SendBandRow(fam, row, bypass));
 }
 
 void LblEQType_Click(EditorForm& f, int16_t row) {
@@ -131,12 +140,13 @@ void LblEQType_Click(EditorForm& f, int16_t row) {
         return;
     }
     f.SelectEqBand(sel);
-    int16_t band = 0;
-    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
+    const EditorFamily fam = WindowFamily(f);
+    const std::optional<PageBand> b = PageBandOf(fam, row);
+    if (!b) return;
     // The menu belongs to the main window.
     MainControls* main = s.MainWindow;
     if (main == nullptr) return;
-    const int16_t type = EqTypeOf(s, f.Slot(), band);
+    const ParamValue type = BandValueOf(fam, kBandTypeParam, b->ch, b->row);
     for (int16_t i = 0; i < kFilterTypes; ++i) main->ShapeEqFilter[i].SetChecked(i == type);
     f.PopupMenu(main->ShapeEq, left, kFilterMenuTop);
 }
@@ -152,14 +162,11 @@ void WireEqHandlersOf(EditorForm& f) {
     f.Ctl().UDEqQ.OnChange = [&f](int16_t r) { UDEqQ_Change(f, r); };
     // A Q up-down reads as its box shows the Q for its band's filter type.
     for (int16_t r : f.Ctl().UDEqQ.Indexes()) {
-        f.Ctl().UDEqQ[r].SetReading(BoxReading(f.S(), [&s = f.S(), slot = f.Slot(), r](int32_t q) {
-            const Family fam = FamilyOf(s, slot);
-            int16_t band = 0, row = 0;
-            ChannelId ch = kAllChannels[0];
-            if (!EqBandOfIndex(s, slot, PageChannel(s, slot), r, band) || !EqBandRow(fam.L, band, ch, row)) {
-                return std::to_string(q);
-            }
-            return BandText(s, kBandQParam, BandValuesAt(fam, kEqBandFrame, ch, row), q);
+        f.Ctl().UDEqQ[r].SetReading(BoxReading(f.S(), [&f, r](int32_t q) {
+            const EditorFamily fam = WindowFamily(f);
+            const std::optional<PageBand> b = PageBandOf(fam, r);
+            if (!b) return std::to_string(q);
+            return BandText(f.S(), kBandQParam, BandValuesAt(fam, kEqBandFrame, b->ch, b->row), q);
         }, ""));
     }
     f.Ctl().TxtEqQ.OnKeyPress = [&f](int16_t r, int16_t& key) { TxtEqQ_KeyPress(f, r, key); };

@@ -22,10 +22,10 @@ inline constexpr double kFilterMenuTop = 3400;
 inline constexpr double kFilterMenuInputLeft = 2600, kFilterMenuInputStep = 660;
 inline constexpr double kFilterMenuOutputLeft = 3200, kFilterMenuOutputStep = 780;
 
-// Sends the band of control index `row` (band number `band`) as its controls hold it (with `edits`
-// in place, SendEqBandEdited, where there are any), repeats it on the linked channels and
-// recomputes its curve; the first failed send ends it and is returned.
-SendResult SendBandRow(Shared& s, SlotId slot, int16_t row, int16_t band, std::span<const BandEdit> edits = {});
+// Sends the band of control index `index` on the page the window shows with `edits` in place
+// (SendEqBandEdits), repeats it on the linked channels and redraws its curve; the first failed send
+// ends it and is returned.
+SendResult SendBandRow(const EditorFamily& fam, int16_t index, std::span<const BandEdit> edits);
 
 // Hooks the handlers to window f.
 void WireEqHandlers(EditorForm& f);

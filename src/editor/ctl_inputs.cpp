@@ -17,11 +17,11 @@
 
 namespace sonvela {
 
-void OptionDigMode_Click(EditorForm& f, int16_t index) { Handled(SendDigitalInput(FamilyOfForm(f), index)); }
+void OptionDigMode_Click(EditorForm& f, int16_t index) { Handled(SendDigitalInput(WindowFamily(f), index)); }
 
 // The option clicked is the noise type.
 void OptionNoiseLev_Click(EditorForm& f, int16_t index) {
-    const EditorFamily fam = FamilyOfForm(f);
+    const EditorFamily fam = WindowFamily(f);
     NoiseSettings noise = NoiseGenerator(fam);
     noise.type = index == 0 ? 0 : 1;
     Handled(SendNoiseGenerator(fam, noise));
@@ -31,7 +31,7 @@ void StripCheckBox_Click(EditorForm& f, const StripControl& strip, int16_t index
     const ChannelParam& p = *strip.row;
     const std::optional<ChannelId> ch = ChannelId::Of(index);
     if (!ch) return;
-    const EditorFamily fam = FamilyOfForm(f);
+    const EditorFamily fam = WindowFamily(f);
     ui::CheckBox& box = std::get<StripCheckBox>(strip.control).boxes(f.Ctl())[index];
     if (ExchangeEnded(f, SendClickedBox(box, [&] { return SendStrip(fam, StripEditOf(fam, p, *ch)); },
                                         [&] { ShowStripParam(fam, p, *ch); })))
@@ -42,7 +42,7 @@ void StripCheckBox_Click(EditorForm& f, const StripControl& strip, int16_t index
 void StripToggle_Click(EditorForm& f, const StripControl& strip, int16_t index) {
     const ChannelParam& p = *strip.row;
     const std::optional<ChannelId> ch = ChannelId::Of(index);
-    const EditorFamily fam = FamilyOfForm(f);
+    const EditorFamily fam = WindowFamily(f);
     if (!ch || !fam.IsChannel(*ch)) return;
     if (ExchangeEnded(f, SendStrip(fam, StripEditOf(fam, p, *ch)))) {
         // The model kept the device's state: only the button goes back.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "commands/band_params.h"
@@ -10,7 +11,9 @@
 #include "commands/family.h"
 #include "commands/number_text.h"
 #include "commands/sender_support.h"
+#include "editor/band_views.h"
 #include "editor/ctl_eq.h"
+#include "editor/edit.h"
 #include "editor/editor_family.h"
 #include "editor/editor_form.h"
 #include "editor/eq_band_view.h"
@@ -50,24 +53,22 @@ void ShowReadout(EditorForm& f, double freq, double gain) {
 
 // A drag the device did not take: the band's controls, marker and curve as the model holds it.
 void TakeBackDrag(EditorForm& f, int16_t row, int16_t band) {
-    ShowEqBandControls(f.S(), f.Slot(), row);
+    ShowEqBand(WindowFamily(f), row);
     RedrawBandResp(f.S(), f.Slot(), band);
 }
 
 void BandMarkers_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
-    Shared& s = f.S();
-    int16_t band = 0;
-    if (!EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) return;
+    const EditorFamily fam = WindowFamily(f);
+    const std::optional<PageBand> b = PageBandOf(fam, row);
+    if (!b) return;
     // The knobs at rest are those of the page on view.
     const ui::Picture& rest = f.Ctl().ThumbPictures[0].Picture();
     for (int16_t r = 0; r < kEqRows; ++r) {
-        int16_t other = 0;
-        if (EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, r, other)) f.Ctl().ImgEQGain[r].SetPicture(rest);
+        if (PageBandOf(fam, r)) f.Ctl().ImgEQGain[r].SetPicture(rest);
     }
     BeginDrag(f, button, y);
     f.Ctl().LblFreqGain.SetVisible(true);
-    const Family fam = FamilyOf(s, f.Slot());
-    ShowReadout(f, EqBandUnit(fam, kBandFreqParam, band), EqBandUnit(fam, kBandGainParam, band));
+    ShowReadout(f, EqBandUnit(fam, kBandFreqParam, b->band), EqBandUnit(fam, kBandGainParam, b->band));
 }
 
 void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {
@@ -77,14 +78,14 @@ void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /
     // Without the button that took hold of the marker, or without the mouse, its release was lost:
     // the drag is over, nothing is sent and the band shows the model again.
     const bool moved = f.Drag().MarkerMoved;
-    int16_t band = 0;
-    const bool hasBand = EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band);
+    const EditorFamily fam = WindowFamily(f);
+    const std::optional<PageBand> b = PageBandOf(fam, row);
     if (!DragGoesOn(f, marker, button)) {
         f.Ctl().LblFreqGain.SetVisible(false);
-        if (moved && hasBand) TakeBackDrag(f, row, band);
+        if (moved && b) TakeBackDrag(f, row, b->band);
         return;
     }
-    if (!hasBand) return;
+    if (!b) return;
     f.Drag().MarkerMoved = true;
     // The marker stands on the scale of its own window's graph.
     const GraphScale& g = f.Ctl().Scale;
@@ -93,7 +94,7 @@ void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /
     // frequency moves.
     double left = marker.Left() + x - span;
     double top = marker.Top();
-    if (EqTypeOf(s, f.Slot(), band) <= 2) top += y - span;
+    if (FilterHasGain(BandValueOf(fam, kBandTypeParam, b->ch, b->row))) top += y - span;
     if (left < -span) left = -span;
     if (top < -span) top = -span;
     if (left > g.Width - span) left = g.Width - span;
@@ -108,18 +109,24 @@ void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /
     ShowText(f.Ctl().TxtEqFreq[row], NumberText(s, freq));
     // The readout and the curve follow the marker; the model takes the band at the release, when
     // the device took it.
+    f.Drag().MarkerHz = freq;
+    f.Drag().MarkerDb = gain;
     ShowReadout(f, freq, gain);
-    RedrawBandPreview(s, f.Slot(), band, freq, gain);
+    RedrawBandPreview(s, f.Slot(), b->band, freq, gain);
 }
 
 void BandMarkers_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
-    Shared& s = f.S();
     const bool moved = f.Drag().MarkerMoved;
+    const double hz = f.Drag().MarkerHz, db = f.Drag().MarkerDb;
     CancelDrag(f);
-    int16_t band = 0;
-    if (moved && EqBandOfIndex(s, f.Slot(), f.Ctl().CurChannel, row, band)) {
-        const SendResult r = SendBandRow(s, f.Slot(), row, band);
-        if (r.Failed()) TakeBackDrag(f, row, band);
+    const EditorFamily fam = WindowFamily(f);
+    const std::optional<PageBand> b = PageBandOf(fam, row);
+    if (moved && b) {
+        // The band goes out where the marker stands; its Q and type stay the model's.
+        const BandEdit edits[] = {{&kBandFreqParam, kBandFreqParam.typed(fam, b->ch, b->row, hz)},
+                                  {&kBandGainParam, EqGainByteOfDb(db)}};
+        const SendResult r = SendBandRow(fam, row, edits);
+        if (r.Failed()) TakeBackDrag(f, row, b->band);
         if (ExchangeEnded(f, r)) return;
     }
     f.Ctl().LblFreqGain.SetVisible(false);

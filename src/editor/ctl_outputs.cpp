@@ -28,7 +28,8 @@ void ApplyXover(EditorForm& f, int16_t k) {
     const FamilyLayout& L = LayoutOf(s, f.Slot());
     const ChannelId ch = f.Ctl().CurChannel;
     if (ch.Number() < L.firstOutput || ch.Number() >= L.channels || k < 0 || k > 1) return;
-    if (ExchangeEnded(f, SendXover(s, f.Slot(), k))) return;
+    const EditorFamily fam = WindowFamily(f);
+    if (ExchangeEnded(f, SendXover(fam, k, XoverControlEdits(fam, k)))) return;
     if (ExchangeEnded(f, LinkXover(s, f.Slot(), ch, k))) return;
     RedrawXoverResp(s, f.Slot(), XoverFilter(L, ch, k));
 }
@@ -53,7 +54,7 @@ void TextHpLpF_KeyPress(EditorForm& f, int16_t k, int16_t& keyAscii) {
 }
 
 void ComboVoltage_Click(EditorForm& f, int16_t pos) {
-    const EditorFamily fam = FamilyOfForm(f);
+    const EditorFamily fam = WindowFamily(f);
     const std::optional<ChannelId> ch = ChannelId::Of(fam.L.firstOutput + pos);
     if (!ch) return;
     if (ExchangeEnded(f, SendStrip(fam, StripEditOf(fam, kSpeakerDriveParam, *ch)))) return;

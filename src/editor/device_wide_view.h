@@ -1,46 +1,46 @@
 #pragma once
 // The editor's side of the device-wide settings, for both families: LED mode, sleep mode, standby,
-// the channel links and the trigger settings. The shows put the slot's model on the editor and send
-// nothing; the operations read the controls, set through commands/device_wide.h and show.
+// the channel links, the line output, and on the 860R the standby mirroring and the input trigger.
+// Each setting is one row of commands/device_wide.h bound to its controls in one table
+// (device_wide_view.cpp): what shows the model's value, what turns the control that fired into an
+// edit, and the setter where the row's own (SetDeviceParam) is not the one. Show, read, send and
+// refresh are each one body over that table.
+//
+// A device-wide setting is added as its row (commands/device_wide.h), its controls (editor_controls.h
+// and the windows), its line in the table here and its handler's wiring.
 
 #include <cstdint>
 
+#include "editor/edit.h"
 #include "link/transaction.h"
 #include "shell/slot.h"
 
 namespace sonvela {
 
 struct Shared;
+namespace ui {
+class Control;
+}
 
-// OptionMeterMode: the LED mode's option (kLedModeParam) chosen and orange, the others grey.
-void ShowLedMode(Shared& s, SlotId slot);
-// LED mode option `index` chosen (a larger index counts as 2): set and shown.
-SendResult SendLedMode(Shared& s, SlotId slot, int16_t index);
+// Whether the window shows row p (the line output only where the type has it, the 860R's rows only
+// there).
+bool ShowsDeviceRow(const EditorFamily& fam, const DeviceParam& p);
+// Row p as the model holds it on its controls; sends nothing. Nothing for a row the window lacks.
+void ShowDeviceRow(const EditorFamily& fam, const DeviceParam& p);
+// Every row the window shows (the image refresh).
+void ShowDeviceWide(const EditorFamily& fam);
+// The same for the slot's editor, when it has one: the model changed under it (the meter poll took
+// over the standby the device reported).
+void ShowDeviceRow(Shared& s, SlotId slot, const DeviceParam& p);
 
-// CheckSleepMode ticked and coloured from the sleep mode (kSleepModeParam).
-void ShowSleepMode(Shared& s, SlotId slot);
-// Sleep mode from CheckSleepMode: set and shown.
-SendResult SendSleepMode(Shared& s, SlotId slot);
-
-// The standby picture and the frames it covers, from the standby byte (kStandbyParam).
-void ShowStandby(Shared& s, SlotId slot);
-// Standby `standby` (1 on) set and shown; nothing without an editor.
-SendResult SendStandby(Shared& s, SlotId slot, int16_t standby);
-
-// The link boxes ticked and their labels coloured from the link byte (kChannelLinksParam).
-void ShowChannelLinks(Shared& s, SlotId slot);
-// Link check boxes into the links: set and shown.
-SendResult SendChannelLinks(Shared& s, SlotId slot);
-
-// The line output, ticked and coloured; the 860R's mirroring boxes from the standby mirroring
-// (kStbyMirrorParam), coloured, and the line output enabled only without mirroring.
-void ShowTriggerSettings(Shared& s, SlotId slot);
-// Line output from CheckLineOut: set and shown.
-SendResult SendTriggerSettings(Shared& s, SlotId slot);
-// 860R only: standby mirroring `on` (1 on) with the line output from CheckLineOut: set and shown;
-// nothing without an editor.
-SendResult SendStandbyMirroring(Shared& s, SlotId slot, int16_t on);
-// 860R only: the input trigger `enabled` set and shown; nothing without an editor.
-SendResult SendInputTrigger(Shared& s, SlotId slot, bool enabled);
+// The edit that `fired`, a control of row p (element `index` of its array), holds: an option's
+// index, a box's tick, the link byte with the box's bit, the standby switched.
+DeviceEdit DeviceEditOf(const EditorFamily& fam, const DeviceParam& p, const ui::Control& fired, int16_t index = 0);
+// The edit set through its row (the model takes it only when the device took it), then the row
+// shown from the model: a value the device did not take goes back. Refused without the window.
+SendResult SendDeviceEdit(const EditorFamily& fam, const DeviceEdit& e);
+// Row p's value as the model holds it sent again and shown on the slot's editor (the trigger dialog
+// after its own send); nothing without an editor.
+SendResult ResendDeviceRow(Shared& s, SlotId slot, const DeviceParam& p);
 
 }  // namespace sonvela

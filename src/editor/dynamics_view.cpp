@@ -200,7 +200,7 @@ SendResult SendDynamicsBlock(const EditorFamily& fam, const ParamBlock& b, Chann
     return r;
 }
 
-SendResult SendDynamics(const EditorFamily& fam, const RowEdit& e) {
+SendResult SendDynamics(const EditorFamily& fam, const ChannelEdit& e) {
     if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
     const ParamBlock* b = BlockOf(*e.row);
     if (b == nullptr || !HasParam(fam, *b->rows[0], e.ch)) return NothingSent();

@@ -14,7 +14,7 @@ namespace sonvela {
 
 class EditorFamily;
 struct ChannelParam;
-struct RowEdit;
+struct ChannelEdit;
 struct ParamBlock;
 struct Shared;
 struct ValueFamily;
@@ -38,7 +38,7 @@ const ChannelParam* DynamicsRowOf(const ValueFamily& family, int16_t index);
 // compressor row goes alone. Shown after: the switch look where the block shows it, the column
 // edited (the limiter: its three). Nothing for a channel without the block, Refused without the
 // window.
-SendResult SendDynamics(const EditorFamily& fam, const RowEdit& e);
+SendResult SendDynamics(const EditorFamily& fam, const ChannelEdit& e);
 // Block b of channel ch taking `values` whole (each held by its row), shown as SendDynamics shows an
 // edit of `row` (nullptr: the noise gate's switch look alone).
 SendResult SendDynamicsBlock(const EditorFamily& fam, const ParamBlock& b, ChannelId ch, const BlockValues& values,

@@ -4,7 +4,7 @@
 
 namespace sonvela {
 
-EditorFamily FamilyOfForm(const EditorForm& f) {
+EditorFamily WindowFamily(const EditorForm& f) {
     const Family fam = FamilyOf(f.S(), f.Slot());
     return EditorFamily(fam, &fam.L == &f.Layout() ? &f.Ctl() : nullptr);
 }

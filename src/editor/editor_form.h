@@ -39,6 +39,9 @@ struct DragState {
     bool Dragging = false;
     float DragY0 = 0.0f;
     bool MarkerMoved = false;
+    // Where a band marker dragged stands: the frequency (whole Hz) and gain (0.1 dB steps) its
+    // release sends.
+    double MarkerHz = 0.0, MarkerDb = 0.0;
     int16_t DragButton = 0;  // the mouse button that began the drag
 };
 

@@ -89,7 +89,7 @@ void EndEditorLoad(W& f, Shared& s) {
         f.MeterTimer[slot.Number()].SetInterval(kMeterFirstTickMs);
         f.MeterTimer[slot.Number()].SetEnabled(true);
     }
-    ShowStandby(s, slot);
+    ShowDeviceRow(WindowFamily(f), kStandbyParam);
     f.SetCaption(EditorCaption(s, f.Slot(), kProgramLoaded, f.Device().DevData.CurProgName));
     // Tab walks the page in front as a person reads it, then the toolbar, the tabs and standby.
     ui::Control* const last[] = {&f.FrameBtnIcon, &f.FrameBtnPage, &f.ImageStandBy};
@@ -152,7 +152,7 @@ void ShowReadAgain(W& f, Shared& s) {
         RedrawChannelResp(s, slot, ChannelId::Of(f.CurTab));
     }
     d.DevDataValid = true;
-    ShowStandby(s, slot);
+    ShowDeviceRow(WindowFamily(f), kStandbyParam);
     f.SetCaption(EditorCaption(s, f.Slot(), kProgramLoaded, d.DevData.CurProgName));
 }
 

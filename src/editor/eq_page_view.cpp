@@ -3,6 +3,7 @@
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
 #include "commands/sender_support.h"
+#include "editor/band_views.h"
 #include "editor/editor_family.h"
 #include "editor/eq_band_view.h"
 #include "editor/graph_view.h"
@@ -24,7 +25,8 @@ int16_t LastIndex(const EditorFamily& fam, ChannelId ch) {
 
 // The channel of the page shown; false when it is none of the family's.
 bool PageChannel(const EditorFamily& fam, ChannelId& ch) {
-    ch = PageChannel(fam.S(), fam.Slot());
+    if (fam.Window() == nullptr) return false;
+    ch = fam.Ctl().CurChannel;
     return fam.IsChannel(ch);
 }
 
@@ -56,48 +58,52 @@ void ShowEqCursorOf(const EditorFamily& fam) {
     ShowEqBandLabelsOf(fam);
 }
 
-SendResult FlattenEqOf(const EditorFamily& fam) {
+}  // namespace
+
+SendResult FlattenEq(const EditorFamily& fam) {
+    if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
     Shared& s = fam.S();
     const SlotId slot = fam.Slot();
     ChannelId ch = kAllChannels[0];
     if (!PageChannel(fam, ch)) return NothingSent();
-    auto& sliders = fam.Ctl().EqGainSliders;
     auto& knobs = fam.Ctl().ImgEQGain;
     const ui::Picture& normal = fam.Ctl().ThumbPictures[0].Picture();
     const int16_t first = FirstIndex(fam, ch);
+    const BandEdit flat[] = {{&kBandGainParam, kEqZeroDbByte}};
     for (int16_t i = first; i <= LastIndex(fam, ch); ++i) {
-        sliders[i].SetValue(EqGainStep(kEqZeroDbByte));
         knobs[i].SetPicture(normal);
-        if (SendResult r = SendEqBand(s, slot, i); r.Failed()) return r;
+        if (SendResult r = SendEqBandEdits(fam, i, flat); r.Failed()) return r;
         RedrawBandResp(s, slot, static_cast<int16_t>(fam.L.eqBandBase[ch.Index()] + (i - first)));
     }
     return NothingSent();
 }
 
-SendResult SendEqBypassOf(const EditorFamily& fam) {
+SendResult SendEqBypass(const EditorFamily& fam, ParamValue on) {
+    if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
     ChannelId ch = kAllChannels[0];
     if (!PageChannel(fam, ch)) return NothingSent();
-    SendResult r = SetEqBypass(fam.S(), fam.Slot(), ch, TickedBit(fam.Ctl().CheckEqByp.Value()));
-    ShowEqChannelBypass(fam.S(), fam.Slot());
+    SendResult r = SetEqBypass(fam.S(), fam.Slot(), ch, static_cast<int16_t>(TickedBit(static_cast<int16_t>(on))));
+    ShowEqChannelBypass(fam);
     return r;
 }
 
-void ShowEqChannelBypassOf(const EditorFamily& fam) {
+void ShowEqChannelBypass(const EditorFamily& fam) {
     ChannelId ch = kAllChannels[0];
     if (!PageChannel(fam, ch)) return;
     const bool bypassed = ChanEqBypass(fam.L, fam.Dsp(), ch) == 1;
     fam.Ctl().FrameEq[fam.IsInput(ch) ? 0 : 1].SetEnabled(!bypassed);
     fam.Ctl().LblFlatEQ.SetEnabled(!bypassed);
     fam.Ctl().BtnFlatEQ.SetEnabled(!bypassed);
-    ShowEqBandLabels(fam.S(), fam.Slot());
+    ShowEqBandLabelsOf(fam);
+    StoreEqCursor(fam.S(), fam.Slot(), ch);
     fam.Ctl().CheckEqByp.SetForeColor(StateColour(bypassed));
 }
 
-void ShowEqBandsBypassOf(const EditorFamily& fam, int16_t index) {
-    int16_t band = 0;
-    if (!EqBandOfIndex(fam.S(), fam.Slot(), PageChannel(fam.S(), fam.Slot()), index, band)) return;
+void ShowEqBandsBypass(const EditorFamily& fam, int16_t index) {
+    const std::optional<PageBand> b = PageBandOf(fam, index);
+    if (!b) return;
     ui::Label& byp = fam.Ctl().LblEQsByp[index];
-    const bool bypassed = EqBandBypassed(fam.S(), fam.Slot(), band);
+    const bool bypassed = BandValueOf(fam, kBandBypassParam, b->ch, b->row) != 0;
     byp.SetBackColor(bypassed ? kBandBypassedBack : ui::kButtonFace);
     // The label lies on a button picture, which is the button's face: the label's own ground shows
     // only while the band is bypassed, in red.
@@ -105,8 +111,6 @@ void ShowEqBandsBypassOf(const EditorFamily& fam, int16_t index) {
     byp.SetChecked(bypassed);
     byp.Refresh();
 }
-
-}  // namespace
 
 // The shows of the markers keep the cursor flag in the image, with or without an editor.
 void ShowEqCursor(Shared& s, SlotId slot) {
@@ -117,9 +121,5 @@ void ShowEqBandLabels(Shared& s, SlotId slot) {
     OnEditor(s, slot, ShowEqBandLabelsOf);
     StoreEqCursor(s, slot, PageChannel(s, slot));
 }
-SendResult FlattenEq(Shared& s, SlotId slot) { return OnEditor(s, slot, FlattenEqOf); }
-void ShowEqBandsBypass(Shared& s, SlotId slot, int16_t index) { OnEditor(s, slot, ShowEqBandsBypassOf, index); }
-SendResult SendEqBypass(Shared& s, SlotId slot) { return OnEditor(s, slot, SendEqBypassOf); }
-void ShowEqChannelBypass(Shared& s, SlotId slot) { OnEditor(s, slot, ShowEqChannelBypassOf); }
 
 }  // namespace sonvela

@@ -1,17 +1,15 @@
 #pragma once
 // The editor's side of the EQ on a channel page, both families: the band markers ("Cursor"), the
-// channel's EQ bypass, the "Byp" switch of one band and EQ Flat. Each works on the editor of `slot`
-// and the channel its page shows (its CurChannel). Band rows are addressed by their control index
-// (commands/eq_band.h).
+// channel's EQ bypass, the "Byp" switch of one band and EQ Flat. Each works on the window's page
+// (its CurChannel). Band rows are addressed by their control index (commands/eq_band.h).
 
 #include <cstdint>
 
+#include "editor/edit.h"
 #include "link/transaction.h"
 #include "shell/slot.h"
 
 namespace sonvela {
-
-class EditorFamily;
 
 // "Cursor" colour, then the markers (as ShowEqBandLabels).
 void ShowEqCursor(Shared& s, SlotId slot);
@@ -20,12 +18,12 @@ void ShowEqCursor(Shared& s, SlotId slot);
 // (StoreEqCursor), with or without an editor.
 void ShowEqBandLabels(Shared& s, SlotId slot);
 // Every band of the channel to 0 dB, sent band by band (stops when an exchange is lost).
-SendResult FlattenEq(Shared& s, SlotId slot);
+SendResult FlattenEq(const EditorFamily& fam);
 // "Byp" background of the band of control index `index`: red while bypassed, button face if not.
-void ShowEqBandsBypass(Shared& s, SlotId slot, int16_t index);
-// The editor's EQ bypass: CheckEqByp set, then shown.
-SendResult SendEqBypass(Shared& s, SlotId slot);
+void ShowEqBandsBypass(const EditorFamily& fam, int16_t index);
+// The channel's EQ bypass takes `on` (1 bypassed, from the "Bypass" box that was clicked), then shown.
+SendResult SendEqBypass(const EditorFamily& fam, ParamValue on);
 // Enables the page's band frame and EQ Flat unless the channel's EQ is bypassed; markers; colour.
-void ShowEqChannelBypass(Shared& s, SlotId slot);
+void ShowEqChannelBypass(const EditorFamily& fam);
 
 }  // namespace sonvela

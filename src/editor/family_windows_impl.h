@@ -23,7 +23,7 @@ bool FamilyWindows<W>::Loaded(SlotId slot) const {
 template <class W>
 void FamilyWindows<W>::Render(SlotId slot, const ModelChange& change) {
     // The registry holds the slot's window: it draws the change itself.
-    if (const W* f = this->Find(slot)) RenderModelChange(FamilyOfForm(*f), change);
+    if (const W* f = this->Find(slot)) RenderModelChange(WindowFamily(*f), change);
 }
 
 template <class W>

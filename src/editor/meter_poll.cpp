@@ -153,7 +153,7 @@ void TakeOverStandby(Shared& s, SlotId slot, bool standby) {
     const Family fam = FamilyOf(s, slot);
     if (s.Slot(slot).LinkState.Connected && DeviceValue(fam, kStandbyParam) != reported) {
         StoreDeviceParam(fam, kStandbyParam, reported);
-        ShowStandby(s, slot);
+        ShowDeviceRow(s, slot, kStandbyParam);
     }
 }
 

@@ -115,7 +115,7 @@ void EachChannelOf(const EditorFamily& fam, const ChannelParam& p, Each each) {
 
 // ---- The send, one per kind: the edit's value set through the row, then shown from the model.
 
-SendResult Set(const EditorFamily& fam, const StripControl& c, const RowEdit& e) {
+SendResult Set(const EditorFamily& fam, const StripControl& c, const ChannelEdit& e) {
     return std::visit(
         [&](const auto& k) {
             using Kind = std::decay_t<decltype(k)>;
@@ -147,14 +147,14 @@ void ShowStripParam(const EditorFamily& fam, const ChannelParam& p, ChannelId ch
     ShowOn(fam, StripControlOf(p), ch);
 }
 
-RowEdit StripEditOf(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) {
+ChannelEdit StripEditOf(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) {
     // Without the window or the channel's control there is nothing to read: SendStrip sends none.
     if (fam.Window() == nullptr || !fam.IsChannel(ch) || !HasParam(fam, p, ch)) return {&p, ch, 0};
     const StripControl& c = StripControlOf(p);
     return {&p, ch, std::visit([&](const auto& k) { return Given(fam, p, k, ch); }, c.control)};
 }
 
-SendResult SendStrip(const EditorFamily& fam, const RowEdit& e) {
+SendResult SendStrip(const EditorFamily& fam, const ChannelEdit& e) {
     if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
     if (!fam.IsChannel(e.ch) || !HasParam(fam, *e.row, e.ch)) return NothingSent();
     return Set(fam, StripControlOf(*e.row), e);

@@ -99,7 +99,7 @@ static_assert(EachStripRowHasItsControl(), "every strip row has its control, in 
 // Strip row p's entry in kStripControls; throws std::out_of_range for a row the table lacks.
 const StripControl& StripControlOf(const ChannelParam& p);
 
-// Renders `change` on the window of `fam` (FamilyOfForm: the window the registry holds for the
+// Renders `change` on the window of `fam` (WindowFamily: the window the registry holds for the
 // slot, which the change names). Nothing without a window.
 void RenderModelChange(const EditorFamily& fam, const ModelChange& change);
 
@@ -115,10 +115,10 @@ void ShowStripParam(const EditorFamily& fam, const ChannelParam& p, ChannelId ch
 // The edit channel ch's control of strip row p makes as it stands after its event: a fader's
 // byte, a box's tick, a toggle the state the model does not hold, the up-downs' delay, the output
 // lists the drive byte of what every list holds. Only for a channel of the window that has the row.
-RowEdit StripEditOf(const EditorFamily& fam, const ChannelParam& p, ChannelId ch);
+ChannelEdit StripEditOf(const EditorFamily& fam, const ChannelParam& p, ChannelId ch);
 // The edit set through its row and shown from the model (output lists: every output's list). A
 // channel the family lacks, or without the row, sends nothing (NothingSent); without the window
 // nothing is sent (Refused).
-SendResult SendStrip(const EditorFamily& fam, const RowEdit& e);
+SendResult SendStrip(const EditorFamily& fam, const ChannelEdit& e);
 
 }  // namespace sonvela

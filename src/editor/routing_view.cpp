@@ -122,23 +122,23 @@ const RoutingControl* ControlOfRow(const ChannelParam& row, int16_t& k) {
 
 }  // namespace
 
-std::optional<RowEdit> OutputRoutingEdit(const EditorFamily& fam, ChannelId ch, int16_t k) {
+std::optional<ChannelEdit> OutputRoutingEdit(const EditorFamily& fam, ChannelId ch, int16_t k) {
     if (fam.Window() == nullptr) return std::nullopt;
     const ParamBlock* b = OutputBlock(fam, ch);
     if (b == nullptr || k < 0 || k >= RowCount(*b)) return std::nullopt;
-    return RowEdit{b->rows[static_cast<size_t>(k)], ch, ControlOf(*b).read(fam, ch, k, ValueAt(fam, *b, ch, k))};
+    return ChannelEdit{b->rows[static_cast<size_t>(k)], ch, ControlOf(*b).read(fam, ch, k, ValueAt(fam, *b, ch, k))};
 }
 
-std::optional<RowEdit> MixerCellEdit(const EditorFamily& fam, int16_t idx, bool toggle) {
+std::optional<ChannelEdit> MixerCellEdit(const EditorFamily& fam, int16_t idx, bool toggle) {
     const std::optional<ChannelId> ch = ChannelId::Of(idx / kRoutingCells);
     const auto k = static_cast<int16_t>(idx % kRoutingCells);
     if (fam.Window() == nullptr || idx < 0 || idx >= kMixerCells || !ch || !HasParam(fam, *kInputMixerBlock.rows[0], *ch))
         return std::nullopt;
     const ParamValue held = ReadMixerCell(fam, *ch, k, ValueAt(fam, kInputMixerBlock, *ch, k));
-    return RowEdit{kInputMixerBlock.rows[static_cast<size_t>(k)], *ch, toggle ? held ^ kRoutingCellOn : held};
+    return ChannelEdit{kInputMixerBlock.rows[static_cast<size_t>(k)], *ch, toggle ? held ^ kRoutingCellOn : held};
 }
 
-SendResult SendRouting(const EditorFamily& fam, const std::optional<RowEdit>& e) {
+SendResult SendRouting(const EditorFamily& fam, const std::optional<ChannelEdit>& e) {
     if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
     int16_t k = 0;
     const RoutingControl* c = e ? ControlOfRow(*e->row, k) : nullptr;

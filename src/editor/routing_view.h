@@ -30,12 +30,12 @@ void ShowMixerLines(const EditorFamily& fam);
 
 // The edit output ch's routing control k makes as it stands (the choice k 0: its box; a cell k
 // 0..3: its box and spinner); none for an input, a k its block lacks or without the window.
-std::optional<RowEdit> OutputRoutingEdit(const EditorFamily& fam, ChannelId ch, int16_t k);
+std::optional<ChannelEdit> OutputRoutingEdit(const EditorFamily& fam, ChannelId ch, int16_t k);
 // The edit of mixer cell `idx` (4 * input + source): its level from SliderRoutIn(idx), its on bit
 // from the image, switched where `toggle`; none outside the mixer or without the window.
-std::optional<RowEdit> MixerCellEdit(const EditorFamily& fam, int16_t idx, bool toggle);
+std::optional<ChannelEdit> MixerCellEdit(const EditorFamily& fam, int16_t idx, bool toggle);
 // A routing row's edit: sent, stored when the device took it, and shown. Nothing without an edit
 // (NothingSent); Refused without the window.
-SendResult SendRouting(const EditorFamily& fam, const std::optional<RowEdit>& e);
+SendResult SendRouting(const EditorFamily& fam, const std::optional<ChannelEdit>& e);
 
 }  // namespace sonvela

@@ -145,7 +145,7 @@ bool ExchangeEnded(EditorForm& f, const SendResult& r) {
 }
 
 SendResult ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index, int32_t step) {
-    const EditorFamily ef = FamilyOfForm(f);
+    const EditorFamily ef = WindowFamily(f);
     const ValueParam* p = ParamOf(fam, index);
     std::optional<ChannelId> ch = fam.perChannel ? ChannelId::Of(index) : std::optional<ChannelId>(f.Ctl().CurChannel);
     if (!ch) return NothingSent();

@@ -111,7 +111,7 @@ template <const ValueFamily& V>
 SendResult SendDynamicsOf(const EditorFamily& fam, const ValueEdit& e) {
     const ChannelParam* row = DynamicsRowOf(V, e.index);
     if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
-    return row != nullptr ? SendDynamics(fam, RowEdit{row, e.ch, e.b}) : NothingSent();
+    return row != nullptr ? SendDynamics(fam, ChannelEdit{row, e.ch, e.b}) : NothingSent();
 }
 SendResult LinkNoiseGateOf(const EditorFamily& fam, const ValueEdit& e) { return LinkNoiseGate(fam.S(), fam.Slot(), e.ch); }
 SendResult LinkCompressorOf(const EditorFamily& fam, const ValueEdit& e) { return LinkCompressor(fam.S(), fam.Slot(), e.ch); }
@@ -135,7 +135,7 @@ uint8_t StripFaderByte(int16_t, int32_t step) {
 }
 template <const ChannelParam& Row>
 SendResult SendStripFader(const EditorFamily& fam, const ValueEdit& e) {
-    return SendStrip(fam, RowEdit{&Row, e.ch, e.b});
+    return SendStrip(fam, ChannelEdit{&Row, e.ch, e.b});
 }
 template <const ChannelParam& Row>
 SendResult LinkStripFader(const EditorFamily& fam, const ValueEdit& e) {

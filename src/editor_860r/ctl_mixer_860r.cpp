@@ -21,13 +21,13 @@ namespace {
 
 // A routing cell's box or spinner changed by the user.
 void RoutingCellChanged(Editor860RWindow& f, int16_t i) {
-    const EditorFamily fam = FamilyOfForm(f);
+    const EditorFamily fam = WindowFamily(f);
     Handled(SendRouting(fam, OutputRoutingEdit(fam, f.CurChannel, i)));
 }
 
 // Mixer cell idx as its slider and the model leave it, switched where `toggle` says.
 SendResult SendMixerCell(Editor860RWindow& f, int16_t idx, bool toggle) {
-    const EditorFamily fam = FamilyOfForm(f);
+    const EditorFamily fam = WindowFamily(f);
     return SendRouting(fam, MixerCellEdit(fam, idx, toggle));
 }
 
@@ -91,7 +91,7 @@ void TextRoutOut_KeyPress(Editor860RWindow& f, int16_t i, int16_t& keyAscii) {
 }
 
 void CheckNoiseGenEn_Click(Editor860RWindow& f) {
-    const EditorFamily fam = FamilyOfForm(f);
+    const EditorFamily fam = WindowFamily(f);
     NoiseSettings noise = NoiseGenerator(fam);
     noise.on = TickedBit(f.CheckNoiseGenEn.Value()) != 0;
     Handled(SendNoiseGenerator(fam, noise));

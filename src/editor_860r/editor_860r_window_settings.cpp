@@ -61,11 +61,10 @@ void Editor860RWindow::WireSettingsHandlers() {
 
 void Editor860RWindow::InputTriggerClicked(ui::CheckBox& from, ui::CheckBox& other) {
     other.SetValue(from.Value());
-    const SendResult r = SendInputTrigger(S(), Slot(), from.Value() != 0);
+    DeviceControlClicked(*this, kTriggerBitsParam, from);
     // Both boxes and the standby button's tip from the model: a trigger the device did not take
     // goes back.
     ShowInputTrigger();
-    Handled(r);
 }
 
 void Editor860RWindow::InputTriggerCheck_Click() { InputTriggerClicked(InputTriggerCheck, CoverInputTriggerCheck); }
@@ -73,16 +72,20 @@ void Editor860RWindow::InputTriggerCheck_Click() { InputTriggerClicked(InputTrig
 void Editor860RWindow::CoverInputTriggerCheck_Click() { InputTriggerClicked(CoverInputTriggerCheck, InputTriggerCheck); }
 
 void Editor860RWindow::StandbyMirrorChecks_Click(int16_t index) {
-    Handled(SendStandbyMirroring(S(), Slot(), StandbyMirrorChecks[index].Value()));
+    DeviceControlClicked(*this, kStbyMirrorParam, StandbyMirrorChecks[index], index);
 }
 
-void Editor860RWindow::CheckLineOut_Click() { LineOutClicked(*this); }
+void Editor860RWindow::CheckLineOut_Click() { DeviceControlClicked(*this, kLineOutParam, CheckLineOut); }
 
-void Editor860RWindow::CheckSleepMode_Click() { SleepModeClicked(*this); }
+void Editor860RWindow::CheckSleepMode_Click() { DeviceControlClicked(*this, kSleepModeParam, CheckSleepMode); }
 
-void Editor860RWindow::OptionMeterMode_Click(int16_t index) { LedModeClicked(*this, index); }
+void Editor860RWindow::OptionMeterMode_Click(int16_t index) {
+    DeviceControlClicked(*this, kLedModeParam, OptionMeterMode[index], index);
+}
 
-void Editor860RWindow::CheckLinkOut_Click(int16_t index) { LinkBoxClicked(*this, CheckLinkOut[index]); }
+void Editor860RWindow::CheckLinkOut_Click(int16_t index) {
+    DeviceControlClicked(*this, kChannelLinksParam, CheckLinkOut[index], index);
+}
 
 void Editor860RWindow::LabelTrigger_Click() { OpenTriggerDialog(*this); }
 
@@ -91,7 +94,7 @@ void Editor860RWindow::LblBtnIP_Click() { OpenIpDialog(*this); }
 void Editor860RWindow::ImageStandBy_Click() {
     // The input trigger holds the standby.
     if (InputTriggerOn(Family860R(S(), Slot()))) return;
-    ToggleStandby(S(), Slot(), ImageStandBy);
+    StandbyClicked(*this);
 }
 
 void Editor860RWindow::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), S(), Slot(), CurTab, index); }
@@ -131,7 +134,7 @@ void Editor860RWindow::SendMeterSelItem(int16_t index) {
     const int16_t ch = MeterSelTarget(label);
     if (ch < 0 || ch > 6) return;
     Device().DevData.MeterPoint[static_cast<size_t>(ch)] = index;
-    ShowMeterPoint(FamilyOfForm(*this), label);
+    ShowMeterPoint(WindowFamily(*this), label);
 }
 
 }  // namespace sonvela

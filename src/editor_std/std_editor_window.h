@@ -204,7 +204,7 @@ void CheckLinkOut_Click(StdEditorWindow& f, int16_t index);
 void LabelTrigger_Click(StdEditorWindow& f);
 // Over TCP/IP only the message kUsbOnlyText; over USB the IP dialog with ModalOpen held.
 void LblBtnIP_Click(StdEditorWindow& f);
-// Toggles the device's standby and shows it (SendStandby), the busy arrow over the button
+// Toggles the device's standby and shows it (StandbyClicked), the busy arrow over the button
 // meanwhile.
 void ImageStandBy_Click(StdEditorWindow& f);
 void InputSourceOptions_Click(StdEditorWindow& f, int16_t index);

@@ -1,5 +1,6 @@
 // The standard window's own handlers: thin calls of the bodies both editors share, for the controls
 // only this window has or names its own way, and their wiring.
+#include "commands/device_wide.h"
 #include "editor/ctl_device_wide.h"
 #include "editor/ctl_inputs.h"
 #include "editor/ctl_outputs.h"
@@ -14,24 +15,26 @@
 
 namespace sonvela {
 
-void CheckLineOut_Click(StdEditorWindow& f) {
-    Shared& s = f.S();
-    if (TypeOf(s, f.Slot()).TriggerSettings) LineOutClicked(f);
+// The line output sends on the types that have the trigger frame alone (ShowsDeviceRow).
+void CheckLineOut_Click(StdEditorWindow& f) { DeviceControlClicked(f, kLineOutParam, f.CheckLineOut); }
+
+void CheckSleepMode_Click(StdEditorWindow& f) { DeviceControlClicked(f, kSleepModeParam, f.CheckSleepMode); }
+
+void OptionMeterMode_Click(StdEditorWindow& f, int16_t index) {
+    DeviceControlClicked(f, kLedModeParam, f.OptionMeterMode[index], index);
 }
 
-void CheckSleepMode_Click(StdEditorWindow& f) { SleepModeClicked(f); }
+void CheckLinkIn_Click(StdEditorWindow& f) { DeviceControlClicked(f, kChannelLinksParam, f.CheckLinkIn); }
 
-void OptionMeterMode_Click(StdEditorWindow& f, int16_t index) { LedModeClicked(f, index); }
-
-void CheckLinkIn_Click(StdEditorWindow& f) { LinkBoxClicked(f, f.CheckLinkIn); }
-
-void CheckLinkOut_Click(StdEditorWindow& f, int16_t index) { LinkBoxClicked(f, f.CheckLinkOut[index]); }
+void CheckLinkOut_Click(StdEditorWindow& f, int16_t index) {
+    DeviceControlClicked(f, kChannelLinksParam, f.CheckLinkOut[index], index);
+}
 
 void LabelTrigger_Click(StdEditorWindow& f) { OpenTriggerDialog(f); }
 
 void LblBtnIP_Click(StdEditorWindow& f) { OpenIpDialog(f); }
 
-void ImageStandBy_Click(StdEditorWindow& f) { ToggleStandby(f.S(), f.Slot(), f.ImageStandBy); }
+void ImageStandBy_Click(StdEditorWindow& f) { StandbyClicked(f); }
 
 void WireDeviceWideHandlers(StdEditorWindow& f) {
     f.CheckLineOut.OnClick = [&f] { CheckLineOut_Click(f); };
@@ -44,9 +47,9 @@ void WireDeviceWideHandlers(StdEditorWindow& f) {
     f.ImageStandBy.OnClick = [&f] { ImageStandBy_Click(f); };
 }
 
-void InputSourceOptions_Click(StdEditorWindow& f, int16_t index) { Handled(SendInputSource(FamilyOfForm(f), index)); }
+void InputSourceOptions_Click(StdEditorWindow& f, int16_t index) { Handled(SendInputSource(WindowFamily(f), index)); }
 
-void OptionAnalMode_Click(StdEditorWindow& f, int16_t index) { Handled(SendAnalogInput(FamilyOfForm(f), index)); }
+void OptionAnalMode_Click(StdEditorWindow& f, int16_t index) { Handled(SendAnalogInput(WindowFamily(f), index)); }
 
 void WireInputHandlers(StdEditorWindow& f) {
     f.InputSourceOptions.OnClick = [&f](int16_t i) { InputSourceOptions_Click(f, i); };
@@ -55,7 +58,7 @@ void WireInputHandlers(StdEditorWindow& f) {
 }
 
 void ComboRout_Click(StdEditorWindow& f) {
-    const EditorFamily fam = FamilyOfForm(f);
+    const EditorFamily fam = WindowFamily(f);
     Handled(SendRouting(fam, OutputRoutingEdit(fam, f.CurChannel, 0)));
 }
 

@@ -151,7 +151,7 @@ void FrmTriggerSettings::Confirm() {
     ShowEditorInputTrigger();
     // The device has the settings; this shows them in the editor and sends them again, and a loss
     // here is the off-line decision's to tell.
-    (void)SendTriggerSettings(s, slot_);
+    (void)ResendDeviceRow(s, slot_, kLineOutParam);
 }
 
 }  // namespace sonvela

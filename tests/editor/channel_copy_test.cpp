@@ -24,6 +24,7 @@
 #include "link/commands.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
+#include "edit_acts.h"
 
 namespace sonvela {
 namespace {
@@ -220,7 +221,7 @@ TEST_F(ChannelCopyTest, ChannelsLinkedToTheDestinationKeepTheirGain) {
         F().CheckLinkOut[3].SetValue(1);
         F().CheckLinkOut[4].SetValue(1);
     });
-    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendLinkBoxes(F()).Applied());
     int loudScrolls = 0;
     F().GainSliders.OnChange = [&](int16_t) { ++loudScrolls; };
     MakeDistinct(2, 77);

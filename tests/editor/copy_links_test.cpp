@@ -20,6 +20,7 @@
 #include "editor/graph_view.h"
 #include "editor/output_senders_view.h"
 #include "link/commands.h"
+#include "edit_acts.h"
 #include "link_fixture.h"
 #include "linking/links.h"
 #include "shell/tables.h"
@@ -40,7 +41,7 @@ protected:
             F().TextHpLpF[f].SetText(hz);
             F().ComboHpLpS[f].SetListIndex(slope);
         });
-        EXPECT_TRUE(SendXover(S(), kSlot, f).Applied());
+        EXPECT_TRUE(testing_support::SendXoverAsShown(F(), f).Applied());
         linked_ = LinkXover(S(), kSlot, PageChannel(S(), kSlot), f);
         RecalcModelXover(S(), kSlot, static_cast<int16_t>(2 * (ch - 2) + f));
     }
@@ -52,7 +53,7 @@ protected:
             F().UDEqQ[col].SetValue(q);
             F().EqGainSliders[col].SetValue(gainSlider);
         });
-        EXPECT_TRUE(SendEqBand(S(), kSlot, col).Applied());
+        EXPECT_TRUE(testing_support::SendBandAsShown(F(), col).Applied());
         linked_ = LinkEqBand(S(), kSlot, PageChannel(S(), kSlot), col);
     }
     SendResult linked_;  // how the last link call ended
@@ -192,7 +193,7 @@ TEST_F(CopyLinksTest, SwitchingABandOffSetsTheMembersFlagAndMaskBit) {
     Tick(true, {});
     ShowChannel(0);
     KeepBand(S(), kSlot, kBandBypassParam, 3, 1.0);  // the band's "Byp" label
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 3).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 3).Applied());
     EXPECT_TRUE(LinkEqBand(S(), kSlot, PageChannel(S(), kSlot), 3).Applied());
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 15), 1.0);
     EXPECT_EQ(ImageBytes(BandBypassOfsStd[1], 2), Bytes({0, 8}));
@@ -213,7 +214,7 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     const Curve withBands = ChanCurve(2);
     ShowChannel(3);
     Quietly([&] { F().CheckEqByp.SetValue(1); });
-    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
     EXPECT_TRUE(LinkEqBypass(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     RecalcEqCurves(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 0b00011110);
@@ -227,7 +228,7 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     // Back on: Left's sum holds its bands again.
     ClearSent();
     Quietly([&] { F().CheckEqByp.SetValue(0); });
-    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
     EXPECT_TRUE(LinkEqBypass(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 0b00000010);
     EXPECT_EQ(ChanCurve(2), withBands);
@@ -245,7 +246,7 @@ TEST_F(CopyLinksTest, EqFlatCopiesOnlyTheGainsAndKeepsABypassedMemberBand) {
     KeepBand(S(), kSlot, kBandBypassParam, static_cast<int16_t>(subBand), 1.0);
     KeepBand(S(), kSlot, kBandTypeParam, static_cast<int16_t>(subBand), 1);
     ShowChannel(2);
-    EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::Flatten(F()).Applied());
     ClearSent();
     EXPECT_TRUE(LinkEqFlat(S(), kSlot, PageChannel(S(), kSlot)).Applied());
     ASSERT_EQ(Sent().size(), 5u);
@@ -284,7 +285,7 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
         {"eq bypass", [&] {
              ShowChannel(2);
              Quietly([&] { F().CheckEqByp.SetValue(1); });
-             EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+             EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
              linked_ = LinkEqBypass(S(), kSlot, PageChannel(S(), kSlot));
          }, EqBypassByteStd, 16},
     };
@@ -344,14 +345,11 @@ TEST_F(CopyLinksTest, ALinkedBandEditLeavesTheMembersCurveOffTheGraphOfTheChanne
     ASSERT_EQ(F().CurTab, 2);
     ASSERT_EQ(F().CurChannel.Number(), 2);
     const int16_t row = kFirstOutputBandIndex;
-    Quietly([&] {
-        F().TxtEqFreq[row].SetText("1000");
-        F().UDEqQ[row].SetValue(40);
-        F().EqGainSliders[row].SetValue(11);  // +10 dB
-    });
+    // 1000 Hz, Q index 40, +10 dB (gain byte 50).
+    const BandEdit edits[] = {{&kBandFreqParam, 1000}, {&kBandQParam, 40}, {&kBandGainParam, 50}};
     int16_t band = 0;
     ASSERT_TRUE(EqBandOfIndex(S(), kSlot, Ch(2), row, band));
-    EXPECT_TRUE(SendBandRow(S(), kSlot, row, band).Applied());
+    EXPECT_TRUE(SendBandRow(WindowFamily(F()), row, edits).Applied());
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(band + kOutputBands)), 10);  // Right's first band took it
     const std::vector<ui::DrawItem> drawn = F().GraphPicture[0].DrawnItems();
     for (const ui::DrawItem& item : drawn) EXPECT_NE(item.color, CurveColourStd[3]);

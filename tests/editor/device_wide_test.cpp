@@ -3,7 +3,9 @@
 
 #include "../commands/model_values.h"
 #include "editor/device_wide_view.h"
+#include "editor/editor_family.h"
 #include "link/commands.h"
+#include "edit_acts.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"
 
@@ -24,7 +26,7 @@ TEST_F(DeviceWideTest, LineOutputOnTypeZeroSendsTriggerThenTheMemoryByte) {
     Img().Data[47] = 1;
     Img().Data[21] = 5;
     Put(F().CheckLineOut, 1);
-    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendFromControl(F(), kLineOutParam, F().CheckLineOut).Applied());
     EXPECT_EQ(Img().Dsp[TriggerByteStd], 1);
     EXPECT_EQ(F().CheckLineOut.ForeColor(), kEdOn);
     const auto sent = Sent();
@@ -33,13 +35,14 @@ TEST_F(DeviceWideTest, LineOutputOnTypeZeroSendsTriggerThenTheMemoryByte) {
     EXPECT_EQ(sent[1], Frame(CmdWriteMemByte, {0, 21, 0, 0, 5}));
 }
 
-TEST_F(DeviceWideTest, LineOutputOnTypesOneAndTwoIsStoredButNeverSent) {
+// Types 1 and 2 have no trigger frame: their window takes no line output edit.
+TEST_F(DeviceWideTest, LineOutputOnTypesOneAndTwoIsNeverSent) {
     for (int type : {1, 2}) {
         Open(type);
+        const uint8_t stored = Img().Dsp[TriggerByteStd];
         Put(F().CheckLineOut, 2);  // greyed counts as on
-        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
-        EXPECT_EQ(Img().Dsp[TriggerByteStd], 1);
-        EXPECT_EQ(F().CheckLineOut.ForeColor(), kEdOn);
+        EXPECT_TRUE(testing_support::SendFromControl(F(), kLineOutParam, F().CheckLineOut).Applied());
+        EXPECT_EQ(Img().Dsp[TriggerByteStd], stored);
         EXPECT_TRUE(Sent().empty()) << type;
     }
 }
@@ -49,22 +52,22 @@ TEST_F(DeviceWideTest, LostTriggerReplyClosesTheEditorAndSkipsTheSecondWrite) {
     S().OfflineOnError = true;
     sim_->SetFailure(devsim::Failure::DropConnection);
     Put(F().CheckLineOut, 1);
-    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Lost());
+    EXPECT_TRUE(testing_support::SendFromControl(F(), kLineOutParam, F().CheckLineOut).Lost());
     for (const auto& r : Sent()) EXPECT_NE(r[3], CmdWriteMemByte);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
 }
 
 TEST_F(DeviceWideTest, LedAndSleepModes) {
     Open(0);
-    EXPECT_TRUE(SendLedMode(S(), kSlot, 2).Applied());
+    EXPECT_TRUE(testing_support::SendDevice(F(), kLedModeParam, 2).Applied());
     EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(F().OptionMeterMode[1].ForeColor(), kEdOff);
     EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
     EXPECT_EQ(ModelValue(S(), kSlot, kLedModeParam), 2);
-    EXPECT_TRUE(SendLedMode(S(), kSlot, 7).Applied());  // beyond the options: the last one
+    EXPECT_TRUE(testing_support::SendDevice(F(), kLedModeParam, 7).Applied());  // beyond the options: the last one
     EXPECT_EQ(ModelValue(S(), kSlot, kLedModeParam), 2);
     Put(F().CheckSleepMode, 1);
-    EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendFromControl(F(), kSleepModeParam, F().CheckSleepMode).Applied());
     EXPECT_EQ(ModelValue(S(), kSlot, kSleepModeParam), 1);
     EXPECT_EQ(F().CheckSleepMode.ForeColor(), kEdOn);
     const auto sent = Sent();
@@ -78,13 +81,13 @@ TEST_F(DeviceWideTest, StandbyHidesTheStripsAndTypeTwoNeverShowsTheOutputLinks) 
     for (int type : {0, 2}) {
         SCOPED_TRACE(type);
         Open(type);
-        EXPECT_TRUE(SendStandby(S(), kSlot, 1).Applied());
+        EXPECT_TRUE(testing_support::SendDevice(F(), kStandbyParam, 1).Applied());
         EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOn.Picture());
         for (ui::Control* c : {static_cast<ui::Control*>(&F().FrameBtnPage), static_cast<ui::Control*>(&F().FrameInLink),
                                static_cast<ui::Control*>(&F().FrameOutLink), static_cast<ui::Control*>(&F().FrameBtnIcon)})
             EXPECT_FALSE(c->Visible()) << c->Name();
         EXPECT_TRUE(F().FrameStandByON.Visible());
-        EXPECT_TRUE(SendStandby(S(), kSlot, 0).Applied());
+        EXPECT_TRUE(testing_support::SendDevice(F(), kStandbyParam, 0).Applied());
         EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOff.Picture());
         EXPECT_TRUE(F().FrameBtnPage.Visible());
         EXPECT_TRUE(F().FrameInLink.Visible());
@@ -104,7 +107,7 @@ TEST_F(DeviceWideTest, LinkBoxesGiveFlagsColoursAndTheLinkByte) {
     Put(F().CheckLinkOut[2], 2);  // greyed counts as linked
     Put(F().CheckLinkOut[3], 0);
     Put(F().CheckLinkOut[4], 1);
-    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendLinkBoxes(F()).Applied());
     EXPECT_TRUE(InputsLinkedOf(S(), kSlot));
     EXPECT_TRUE(ChannelLinkedOf(S(), kSlot, 2));
     EXPECT_FALSE(ChannelLinkedOf(S(), kSlot, 3));
@@ -121,11 +124,11 @@ TEST_F(DeviceWideTest, InDemoModeTheDisplayFollowsAndNothingIsSent) {
     Open(0);
     S().Session.DemoMode = true;
     Put(F().CheckLineOut, 1);
-    EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Applied());
-    EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());
-    EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
-    EXPECT_TRUE(SendStandby(S(), kSlot, 1).Applied());
-    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendFromControl(F(), kLineOutParam, F().CheckLineOut).Applied());
+    EXPECT_TRUE(testing_support::SendDevice(F(), kLedModeParam, 1).Applied());
+    EXPECT_TRUE(testing_support::SendFromControl(F(), kSleepModeParam, F().CheckSleepMode).Applied());
+    EXPECT_TRUE(testing_support::SendDevice(F(), kStandbyParam, 1).Applied());
+    EXPECT_TRUE(testing_support::SendLinkBoxes(F()).Applied());
     EXPECT_EQ(F().OptionMeterMode[1].ForeColor(), kEdOn);
     EXPECT_TRUE(Sent().empty());
 }
@@ -133,22 +136,17 @@ TEST_F(DeviceWideTest, InDemoModeTheDisplayFollowsAndNothingIsSent) {
 // A slot with no editor, as the setters' tests have it.
 class DeviceWideWithoutEditorTest : public testing_support::SlotFixture {};
 
-TEST_F(DeviceWideWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) {
+TEST_F(DeviceWideWithoutEditorTest, TheEditorOperationsAreRefusedWithoutAWindow) {
     for (int type : {0, 3}) {
         SCOPED_TRACE(type);
         Open(type);
-        EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Failed());
-        EXPECT_TRUE(SendSleepMode(S(), kSlot).Failed());
-        EXPECT_TRUE(SendStandby(S(), kSlot, 1).Failed());
-        EXPECT_TRUE(SendChannelLinks(S(), kSlot).Failed());
-        EXPECT_TRUE(SendTriggerSettings(S(), kSlot).Failed());
-        EXPECT_EQ(SendStandbyMirroring(S(), kSlot, 1).Failed(), type == 3);
-        EXPECT_EQ(SendInputTrigger(S(), kSlot, true).Failed(), type == 3);  // a standard slot has none to send
-        ShowLedMode(S(), kSlot);
-        ShowSleepMode(S(), kSlot);
-        ShowStandby(S(), kSlot);
-        ShowChannelLinks(S(), kSlot);
-        ShowTriggerSettings(S(), kSlot);
+        const EditorFamily fam = EditorFamilyOf(S(), kSlot);
+        for (const DeviceParam* p : {&kLedModeParam, &kSleepModeParam, &kStandbyParam, &kChannelLinksParam, &kLineOutParam,
+                                     &kStbyMirrorParam, &kTriggerBitsParam}) {
+            EXPECT_EQ(SendDeviceEdit(fam, {p, 1}).Outcome, ExchangeOutcome::Refused) << p->name;
+        }
+        ShowDeviceWide(fam);
+        ShowDeviceRow(S(), kSlot, kStandbyParam);
         EXPECT_TRUE(Sent().empty());
         EXPECT_NE(ModelValue(S(), kSlot, kLedModeParam), 1);
     }

@@ -7,6 +7,7 @@
 
 #include "../commands/model_values.h"
 #include "channel_fixture.h"
+#include "edit_acts.h"
 #include "commands/eq_band.h"
 #include "link/commands.h"
 #include "shell/tables.h"
@@ -35,7 +36,7 @@ TEST_F(EqBandTest, OutputRowFourteenOfLeftIsBandTwentySix) {
     ShowChannel(2);
     KeepBand(S(), kSlot, kBandTypeParam, 26, 0);
     SetRow(14, "1000", 16, 31);
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 14).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 14).Applied());
     EXPECT_EQ(LastSent(), Bytes({0x8D, 0x1F, 0x00, 0x05, 0x02, 0x02, 0x00, 0x00, 0x03, 0xE8, 0x10, 0x1E, 0xF7}));
     EXPECT_EQ(BandBytes(26), Bytes({0, 3, 232, 16, 30}));
     EXPECT_EQ(DeviceWork(), ImageWork());
@@ -73,7 +74,7 @@ TEST_F(EqBandTest, FrequencyTextIsRepairedClampedAndCut) {
         Img().Dsp[ofs + 1] = c.hi;
         Img().Dsp[ofs + 2] = c.lo;
         SetRow(3, c.text, 10, 31);
-        EXPECT_TRUE(SendEqBand(S(), kSlot, 3).Applied());
+        EXPECT_TRUE(testing_support::SendBandAsShown(F(), 3).Applied());
         EXPECT_EQ(F().TxtEqFreq[3].Text(), c.shown);
         EXPECT_EQ(LastSent()[8], c.sentHi);
         EXPECT_EQ(LastSent()[9], c.sentLo);
@@ -98,7 +99,7 @@ TEST_F(EqBandTest, GainSliderGivesTextByteKnobAndMarker) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
         SetRow(11, "2000", 16, c.v);
-        EXPECT_TRUE(SendEqBand(S(), kSlot, 11).Applied());
+        EXPECT_TRUE(testing_support::SendBandAsShown(F(), 11).Applied());
         EXPECT_EQ(F().TxtEqGain[11].Text(), c.text);
         EXPECT_EQ(LastSent()[11], c.byte);
         EXPECT_EQ(BandBytes(23)[4], c.byte);
@@ -134,7 +135,7 @@ TEST_F(EqBandTest, QTextFollowsTheFilterTypeAndATypePastTheListIsTheLast) {
         S().DecimalIsComma = c.comma;
         KeepBand(S(), kSlot, kBandTypeParam, 38, c.type);
         SetRow(16, "100", c.q, 31);
-        EXPECT_TRUE(SendEqBand(S(), kSlot, 16).Applied());
+        EXPECT_TRUE(testing_support::SendBandAsShown(F(), 16).Applied());
         EXPECT_EQ(F().LblEQType[16].Caption(), c.caption);
         EXPECT_EQ(F().TxtEqQ[16].Text(), c.qText);
         EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandQParam, 38), c.eqQ);
@@ -152,8 +153,8 @@ TEST_F(EqBandTest, BypassedBandIsSentWithItsFlagAndGreyedOut) {
     KeepBand(S(), kSlot, kBandBypassParam, 11, 1.0);
     SetRow(0, "100", 16, 1);
     SetRow(11, "100", 16, 31);
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 11).Applied());
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 11).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 0).Applied());
     EXPECT_EQ(LastSent(), Frame(CmdSetEqBand, {0, 0, 1, 0, 0, 100, 16, 60}));
     EXPECT_EQ(Img().Dsp[BandBypassOfsStd[0]], 8);
     EXPECT_EQ(Img().Dsp[BandBypassOfsStd[0] + 1], 1);
@@ -169,7 +170,7 @@ TEST_F(EqBandTest, BypassedBandIsSentWithItsFlagAndGreyedOut) {
     }
 
     KeepBand(S(), kSlot, kBandBypassParam, 0, 0.0);
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 0).Applied());
     EXPECT_EQ(LastSent()[6], 0);  // p3
     EXPECT_EQ(Img().Dsp[BandBypassOfsStd[0]], 8);
     EXPECT_EQ(Img().Dsp[BandBypassOfsStd[0] + 1], 0);
@@ -180,7 +181,7 @@ TEST_F(EqBandTest, BypassedBandIsSentWithItsFlagAndGreyedOut) {
     ShowChannel(4);
     KeepBand(S(), kSlot, kBandBypassParam, 38, 1.0);
     SetRow(16, "100", 16, 31);
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 16).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 16).Applied());
     EXPECT_EQ(Img().Dsp[BandBypassOfsStd[4]], 0);
     EXPECT_EQ(Img().Dsp[BandBypassOfsStd[4] + 1], 16);
     EXPECT_EQ(DeviceWork(), ImageWork());
@@ -192,7 +193,7 @@ TEST_F(EqBandTest, PassesAndNotchHaveNoGainControls) {
         SCOPED_TRACE(type);
         KeepBand(S(), kSlot, kBandTypeParam, 31, type);
         SetRow(14, "500", 20, 11);
-        EXPECT_TRUE(SendEqBand(S(), kSlot, 14).Applied());
+        EXPECT_TRUE(testing_support::SendBandAsShown(F(), 14).Applied());
         const bool gain = type <= 2;
         EXPECT_EQ(F().TxtEqGain[14].Enabled(), gain);
         EXPECT_EQ(F().EqGainSliders[14].Enabled(), gain);
@@ -210,7 +211,7 @@ TEST_F(EqBandTest, InDemoModeTheBandRefreshesWithoutSending) {
     S().Session.DemoMode = true;
     ShowChannel(1);
     SetRow(5, "25000", 50, 41);
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 5).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 5).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(F().TxtEqFreq[5].Text(), "20000");
     EXPECT_EQ(F().TxtEqGain[5].Text(), "-5");
@@ -222,13 +223,13 @@ TEST_F(EqBandTest, InDemoModeTheBandRefreshesWithoutSending) {
 TEST_F(EqBandTest, IndexOffThePageOrAn860RDoesNothing) {
     const ImageStdRec before = Img();
     ShowChannel(0);
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Applied());
-    EXPECT_TRUE(SendEqBand(S(), kSlot, -1).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 12).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), -1).Applied());
     ShowChannel(2);
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 11).Applied());
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 17).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 11).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 17).Applied());
     S().Slot(kSlot).DevType = 3;
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Failed());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 12).Failed());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(F().LblEQType[12].Caption(), "Bell");

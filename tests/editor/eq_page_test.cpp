@@ -6,6 +6,7 @@
 
 #include "../commands/model_values.h"
 #include "channel_fixture.h"
+#include "edit_acts.h"
 #include "commands/band_params.h"
 #include "commands/eq_band.h"
 #include "commands/eq_page.h"
@@ -59,7 +60,7 @@ TEST_F(EqPageTest, ChannelEqBypassHidesTheMarkersAndDisablesThePage) {
     ShowChannel(1);
     ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
     F().CheckEqByp.SetValue(1);
-    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
     EXPECT_EQ(LastSent(), Frame(CmdSetEqBypass, {1, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 2);
     EXPECT_EQ(EqBypassOf(S(), kSlot, 1), 1);
@@ -77,7 +78,7 @@ TEST_F(EqPageTest, ChannelEqBypassHidesTheMarkersAndDisablesThePage) {
     EXPECT_EQ(DeviceWork(), ImageWork());
 
     F().CheckEqByp.SetValue(0);
-    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
     ExpectMarkers(0, 11, true);
     EXPECT_TRUE(F().FrameEq[0].Enabled());
     EXPECT_EQ(F().CheckEqByp.ForeColor(), kEdOff);
@@ -87,16 +88,16 @@ TEST_F(EqPageTest, EqBypassKeepsOneBitPerChannelAndGreyedCountsAsTicked) {
     PutWork(EqBypassByteStd, 0);
     ShowChannel(3);
     F().CheckEqByp.SetValue(2);
-    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 8);
     EXPECT_FALSE(F().FrameEq[1].Enabled());
     ShowChannel(0);
     F().CheckEqByp.SetValue(1);
-    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 9);
     ShowChannel(3);
     F().CheckEqByp.SetValue(0);
-    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 1);
     EXPECT_EQ(EqBypassOf(S(), kSlot, 3), 0);
     EXPECT_EQ(LastSent(), Frame(CmdSetEqBypass, {3, 0, 0, 0, 0, 0, 0, 0}));
@@ -110,11 +111,11 @@ TEST_F(EqPageTest, BandBypassSendsTheBandOfTheIndexAndShowsItsLabel) {
     const int32_t refreshes = F().LblEQsByp[14].RefreshCount();
     const BandEdit off[] = {{&kBandBypassParam, 1}};
     const BandEdit on[] = {{&kBandBypassParam, 0}};
-    EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 14, off).Applied());
+    EXPECT_TRUE(testing_support::SendBand(F(), 14, off).Applied());
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 26), 1.0);
     EXPECT_EQ(F().LblEQsByp[14].BackColor(), 0xFFu);
     EXPECT_GT(F().LblEQsByp[14].RefreshCount(), refreshes);
-    EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 14, on).Applied());
+    EXPECT_TRUE(testing_support::SendBand(F(), 14, on).Applied());
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 26), 0.0);
     EXPECT_EQ(F().LblEQsByp[14].BackColor(), ui::kButtonFace);
     const auto sent = Sent();
@@ -124,9 +125,9 @@ TEST_F(EqPageTest, BandBypassSendsTheBandOfTheIndexAndShowsItsLabel) {
     EXPECT_EQ(sent[0][6], 1);
     EXPECT_EQ(sent[1][6], 0);
 
-    EXPECT_EQ(SendEqBandEdited(S(), kSlot, 3, off).Outcome, ExchangeOutcome::Suppressed);  // not on an output page
+    EXPECT_EQ(testing_support::SendBand(F(), 3, off).Outcome, ExchangeOutcome::Suppressed);  // not on an output page
     ShowChannel(0);
-    EXPECT_EQ(SendEqBandEdited(S(), kSlot, 14, off).Outcome, ExchangeOutcome::Suppressed);  // not on an input page
+    EXPECT_EQ(testing_support::SendBand(F(), 14, off).Outcome, ExchangeOutcome::Suppressed);  // not on an input page
     for (int16_t b = 0; b < 39; ++b) EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, b), 0.0);
     EXPECT_EQ(Sent().size(), 2u);
 }
@@ -144,14 +145,12 @@ TEST_F(EqPageTest, FlattenSendsEveryBandOfThePageAtZeroDecibel) {
         const int16_t base = EqBandBaseStd[static_cast<size_t>(page.ch)];
         for (int16_t k = 0; k < page.count; ++k) {
             const int16_t i = static_cast<int16_t>(page.first + k);
-            KeepBand(S(), kSlot, kBandTypeParam, static_cast<int16_t>(base + k), static_cast<int16_t>(k % 6));
+            // The band as the model holds it: type k % 6, 100 (k + 1) Hz, Q index k, gain byte 60 - k.
+            KeepEqBand(S(), kSlot, static_cast<int16_t>(base + k), static_cast<int16_t>(k % 6), 100 * (k + 1), k, 60 - k);
             KeepBand(S(), kSlot, kBandBypassParam, static_cast<int16_t>(base + k), k == 2 ? 1.0 : 0.0);
-            F().TxtEqFreq[i].SetText(std::to_string(100 * (k + 1)));
-            F().UDEqQ[i].SetValue(k);
-            F().EqGainSliders[i].SetValue(1 + k);
             F().ImgEQGain[i].SetPicture(F().ThumbPictures[1].Picture());
         }
-        EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
+        EXPECT_TRUE(testing_support::Flatten(F()).Applied());
         const auto sent = Sent();
         ASSERT_EQ(sent.size(), static_cast<size_t>(page.count));
         for (int16_t k = 0; k < page.count; ++k) {
@@ -172,7 +171,7 @@ TEST_F(EqPageTest, FlattenStopsWhenTheDeviceIsLost) {
     ShowChannel(0);
     for (int16_t i = 0; i < 12; ++i) F().EqGainSliders[i].SetValue(5);
     sim_->SetFailure(devsim::Failure::DropConnection);
-    EXPECT_TRUE(FlattenEq(S(), kSlot).Lost());
+    EXPECT_TRUE(testing_support::Flatten(F()).Lost());
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
     EXPECT_EQ(F().EqGainSliders[0].Value(), 31);
@@ -187,12 +186,12 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));  // the cursor flag is shared by every type
     EXPECT_EQ(Dev().EqCursor[0], 1);
     ShowEqBandLabels(S(), kSlot);
-    EXPECT_TRUE(SendEqBypass(S(), kSlot).Failed());
-    ShowEqChannelBypass(S(), kSlot);
-    EXPECT_TRUE(FlattenEq(S(), kSlot).Failed());
+    EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Failed());
+    ShowEqChannelBypass(WindowFamily(F()));
+    EXPECT_TRUE(testing_support::Flatten(F()).Failed());
     const BandEdit off[] = {{&kBandBypassParam, 1}};
-    EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 0, off).Failed());
-    ShowEqBandsBypass(S(), kSlot, 0);
+    EXPECT_TRUE(testing_support::SendBand(F(), 0, off).Failed());
+    ShowEqBandsBypass(WindowFamily(F()), 0);
     RecalcEqCurves(S(), kSlot, PageChannel(S(), kSlot));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
@@ -209,10 +208,11 @@ TEST_F(EqPageTest, TheOperationsOfASlotWithoutAnEditorSendNothing) {
         SCOPED_TRACE(type);
         S().Slots[kOther].DevType = type;
         EXPECT_EQ(SendEqBand(S(), *SlotId::Of(kOther), 0).Outcome, ExchangeOutcome::Refused);
-        EXPECT_EQ(SendEqBypass(S(), *SlotId::Of(kOther)).Outcome, ExchangeOutcome::Refused);
-        EXPECT_EQ(FlattenEq(S(), *SlotId::Of(kOther)).Outcome, ExchangeOutcome::Refused);
+        const EditorFamily fam = EditorFamilyOf(S(), *SlotId::Of(kOther));
+        EXPECT_EQ(SendEqBypass(fam, 1).Outcome, ExchangeOutcome::Refused);
+        EXPECT_EQ(FlattenEq(fam).Outcome, ExchangeOutcome::Refused);
         const BandEdit off[] = {{&kBandBypassParam, 1}};
-        EXPECT_EQ(SendEqBandEdited(S(), *SlotId::Of(kOther), 0, off).Outcome, ExchangeOutcome::Refused);
+        EXPECT_EQ(SendEqBandEdits(fam, 0, off).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(BandUnit(S(), *SlotId::Of(kOther), kBandBypassParam, 0), 0.0);
     }
     EXPECT_EQ(editors_.Find(*SlotId::Of(kOther)), nullptr);

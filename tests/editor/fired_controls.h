@@ -27,19 +27,19 @@ namespace sonvela {
 
 namespace testing_support {
 
-// The slot's window as its device's family holds it, as FamilyOfForm reads it; a family without
+// The slot's window as its device's family holds it, as WindowFamily reads it; a family without
 // its window when there is none.
 inline EditorFamily FiredFamily(Shared& s, SlotId slot) {
     const FamilyEditors* editors = EditorsOf(s, slot);
     const EditorForm* f = editors != nullptr ? editors->FoundEditor(slot) : nullptr;
-    return f != nullptr ? FamilyOfForm(*f) : EditorFamily(FamilyOf(s, slot), nullptr);
+    return f != nullptr ? WindowFamily(*f) : EditorFamily(FamilyOf(s, slot), nullptr);
 }
 
 inline SendResult Refused() { return SendResult{ExchangeOutcome::Refused, {}}; }
 
 // The edit of control `index` of a dynamics value family on the page's channel, its byte from its
 // slider.
-inline RowEdit ColumnEdit(const EditorFamily& fam, const ValueFamily& family, int16_t index, const ChannelParam& row) {
+inline ChannelEdit ColumnEdit(const EditorFamily& fam, const ValueFamily& family, int16_t index, const ChannelParam& row) {
     return {&row, fam.Ctl().CurChannel, row.scale->byteOfStep(family.pieces(fam.Ctl(), index).slider.Value())};
 }
 
@@ -66,7 +66,7 @@ inline SendResult FireDynamics(Shared& s, SlotId slot, const ParamBlock& b, cons
         }
         return SendDynamicsBlock(fam, b, ch, values, row);
     }
-    return SendDynamics(fam, row != nullptr ? ColumnEdit(fam, family, *k, *row) : RowEdit{b.rows[0], ch, TickedBit(box(fam.Ctl()).Value())});
+    return SendDynamics(fam, row != nullptr ? ColumnEdit(fam, family, *k, *row) : ChannelEdit{b.rows[0], ch, TickedBit(box(fam.Ctl()).Value())});
 }
 
 }  // namespace testing_support
@@ -77,7 +77,7 @@ inline SendResult SendStripParam(Shared& s, SlotId slot, const ChannelParam& p, 
     return SendStrip(fam, StripEditOf(fam, p, ch));
 }
 inline SendResult SendStripValue(Shared& s, SlotId slot, const ChannelParam& p, ChannelId ch, ParamValue v) {
-    return SendStrip(testing_support::FiredFamily(s, slot), RowEdit{&p, ch, v});
+    return SendStrip(testing_support::FiredFamily(s, slot), ChannelEdit{&p, ch, v});
 }
 // A model change drawn as lower code tells it.
 inline void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change) { TellEditor(s, slot, change); }

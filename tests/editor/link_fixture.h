@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "channel_fixture.h"
+#include "edit_acts.h"
 #include "curves/curve_store.h"
 #include "editor/device_wide_view.h"
 
@@ -32,7 +33,7 @@ protected:
         F().CheckLinkIn.SetValue(inputs ? 1 : 0);
         for (int16_t k = 2; k <= 4; ++k) F().CheckLinkOut[k].SetValue(0);
         for (int16_t k : outputs) F().CheckLinkOut[k].SetValue(1);
-        EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
+        EXPECT_TRUE(testing_support::SendLinkBoxes(F()).Applied());
         ClearSent();
     }
 

@@ -19,6 +19,7 @@
 #include "editor/output_senders_view.h"
 #include "editor/param_views.h"
 #include "link/commands.h"
+#include "edit_acts.h"
 #include "link_fixture.h"
 #include "linking/links.h"
 #include "shell/tables.h"
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(MirrorLinksTest, TickingTheInputPairSendsTheLinkByte) {
     F().CheckLinkIn.SetValue(1);
-    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendLinkBoxes(F()).Applied());
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0], Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_TRUE(InputsLinkedOf(S(), kSlot));

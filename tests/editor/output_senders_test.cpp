@@ -3,10 +3,12 @@
 
 #include "fired_controls.h"
 #include "../commands/model_values.h"
+#include "editor/editor_family.h"
 #include "editor/output_senders_view.h"
 #include "editor/param_views.h"
 #include "editor/routing_view.h"
 #include "link/commands.h"
+#include "edit_acts.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
@@ -45,7 +47,7 @@ TEST_F(OutputSendersTest, CrossoverTextAndSlopeGiveBytesFieldsAndFrame) {
         F().TextHpLpF[c.k].SetText(c.text);
         F().ComboHpLpS[c.k].SetListIndex(c.slope);
         ClearSent();
-        EXPECT_TRUE(SendXover(S(), kSlot, c.k).Applied());
+        EXPECT_TRUE(testing_support::SendXoverAsShown(F(), c.k).Applied());
         const size_t filter = static_cast<size_t>(2 * (c.ch - 2) + c.k);
         const size_t base = static_cast<size_t>(XoverOfsStd[filter]);
         EXPECT_EQ(F().TextHpLpF[c.k].Text(), c.shown);
@@ -68,11 +70,11 @@ TEST_F(OutputSendersTest, SteeperSlopeFromAnImageStaysUntilAnotherSlopeIsPicked)
     Img().Dsp[XoverOfsStd[3] + 2] = 11;
     F().TextHpLpF[1].SetText("500");
     F().ComboHpLpS[1].SetListIndex(8);
-    EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(testing_support::SendXoverAsShown(F(), 1).Applied());
     EXPECT_EQ(Img().Dsp[XoverOfsStd[3] + 2], 11);
     EXPECT_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, 3), 11);
     F().ComboHpLpS[1].SetListIndex(3);
-    EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(testing_support::SendXoverAsShown(F(), 1).Applied());
     EXPECT_EQ(Img().Dsp[XoverOfsStd[3] + 2], 3);
 }
 
@@ -130,7 +132,7 @@ TEST_F(OutputSendersTest, InDemoModeEverythingChangesAndNothingIsSent) {
     FoundEditorControls(S(), kSlot)->CurChannel = Ch(2);
     F().TextHpLpF[0].SetText("80.5");
     F().ComboHpLpS[0].SetListIndex(7);
-    EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(testing_support::SendXoverAsShown(F(), 0).Applied());
     F().ComboRout.SetListIndex(1);
     EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Applied());
     EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
@@ -149,7 +151,8 @@ TEST_F(OutputsWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) 
         Open(type);
         const auto std = Img().Dsp;
         const auto r860 = Img860R().Dsp;
-        EXPECT_TRUE(SendXover(S(), kSlot, 0).Failed());
+        const BandEdit slope[] = {{&kXoverSlopeParam, 1}};
+        EXPECT_TRUE(SendXover(EditorFamilyOf(S(), kSlot), 0, slope).Failed());
         EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(type == 3 ? 4 : 2)).Failed());
         EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Failed());
         RenderModelChange(S(), kSlot, ChangeOf(kSpeakerDriveParam, Ch(type == 3 ? 4 : 2)));

@@ -19,6 +19,7 @@
 #include "editor/output_senders_view.h"
 #include "editor/param_views.h"
 #include "link/commands.h"
+#include "../editor/edit_acts.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
@@ -144,7 +145,7 @@ TEST_F(ChannelCopy860RTest, LeftOntoSubKeepsSubsRoutingAndTheOtherOutputsDrive) 
 TEST_F(ChannelCopy860RTest, ACopyOntoALinkedDestinationLeavesItsPartnerAlone) {
     F().CheckLinkOut[2].SetValue(1);
     F().CheckLinkOut[3].SetValue(1);
-    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendLinkBoxes(F()).Applied());
     MakeDistinct(0, 77);
     int loudScrolls = 0;
     F().GainSliders.OnChange = [&](int16_t) { ++loudScrolls; };

@@ -16,6 +16,7 @@
 #include "editor/param_views.h"
 #include "link/commands.h"
 #include "linking/links.h"
+#include "../editor/edit_acts.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
@@ -30,7 +31,7 @@ class Links860RTest : public testing_support::Sender860RFixture {
 protected:
     void Tick(std::initializer_list<int16_t> channels) {
         for (int16_t ch : channels) F().CheckLinkOut[ch].SetValue(1);
-        EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
+        EXPECT_TRUE(testing_support::SendLinkBoxes(F()).Applied());
         ClearSent();
     }
     // Sets a box as the page refresh does: its handler does not run.
@@ -83,7 +84,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     ClearSent();
     F().TxtEqFreq[5].SetText("2500");
     F().EqGainSliders[5].SetValue(20);
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 5).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 5).Applied());
     EXPECT_TRUE(LinkEqBand(S(), kSlot, PageChannel(S(), kSlot), 5).Applied());
     sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -98,7 +99,7 @@ TEST_F(Links860RTest, SubsLowPassReachesLeftsLowPass) {
     ShowChannel(6);
     F().TextHpLpF[1].SetText("3000");
     F().ComboHpLpS[1].SetListIndex(6);  // chosen as the page refresh chooses: the list's handler does not run
-    EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(testing_support::SendXoverAsShown(F(), 1).Applied());
     EXPECT_TRUE(LinkXover(S(), kSlot, PageChannel(S(), kSlot), 1).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);

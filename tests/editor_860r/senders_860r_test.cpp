@@ -24,6 +24,7 @@
 #include "editor/page_buttons_view.h"
 #include "editor/param_views.h"
 #include "link/commands.h"
+#include "../editor/edit_acts.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
@@ -59,9 +60,9 @@ protected:
         f.TxtEqFreq[11].SetText("5000");
         f.UDEqQ[11].SetValue(40);
         f.EqGainSliders[11].SetValue(12);
-        EXPECT_TRUE(SendEqBand(s, kSlot, 11).Applied());
+        EXPECT_TRUE(testing_support::SendBandAsShown(F(), 11).Applied());
         f.CheckEqByp.SetValue(1);
-        EXPECT_TRUE(SendEqBypass(s, kSlot).Applied());
+        EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
         ShowChannel(5);
         f.CheckLimByp.SetValue(1);
         EXPECT_TRUE(SendLimiterBypass(s, kSlot).Applied());
@@ -69,17 +70,17 @@ protected:
         EXPECT_TRUE(SendLimiter(s, kSlot).Applied());
         f.TextHpLpF[1].SetText("2500");
         f.ComboHpLpS[1].SetListIndex(3);
-        EXPECT_TRUE(SendXover(s, kSlot, 1).Applied());
+        EXPECT_TRUE(testing_support::SendXoverAsShown(F(), 1).Applied());
         KeepBand(s, kSlot, kBandBypassParam, 55, 1);
         f.TxtEqFreq[14].SetText("300");
-        EXPECT_TRUE(SendEqBand(s, kSlot, 14).Applied());
+        EXPECT_TRUE(testing_support::SendBandAsShown(F(), 14).Applied());
         f.ComboVoltage[2].SetListIndex(0);
         EXPECT_TRUE(SendStripParam(s, kSlot, kSpeakerDriveParam, Ch(4)).Applied());
         f.CheckLinkOut[4].SetValue(1);
-        EXPECT_TRUE(SendChannelLinks(s, kSlot).Applied());
+        EXPECT_TRUE(testing_support::SendLinkBoxes(F()).Applied());
         f.CheckLineOut.SetValue(1);
-        EXPECT_TRUE(SendStandbyMirroring(s, kSlot, 1).Applied());
-        EXPECT_TRUE(SendInputTrigger(s, kSlot, true).Applied());
+        EXPECT_TRUE(testing_support::SendDevice(F(), kStbyMirrorParam, 1).Applied());
+        EXPECT_TRUE(testing_support::SendInputTrigger(F(), true).Applied());
     }
 };
 
@@ -212,7 +213,7 @@ TEST_F(Senders860RTest, CrossoverAndSpeakerDrive) {
     ShowChannel(4);
     F().TextHpLpF[0].SetText("1000");
     F().ComboHpLpS[0].SetListIndex(7);
-    EXPECT_TRUE(SendXover(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(testing_support::SendXoverAsShown(F(), 0).Applied());
     EXPECT_EQ(Img().Dsp[331], 0x03);
     EXPECT_EQ(Img().Dsp[332], 0xE8);
     EXPECT_EQ(Img().Dsp[333], 7);
@@ -221,7 +222,7 @@ TEST_F(Senders860RTest, CrossoverAndSpeakerDrive) {
     ShowChannel(6);
     F().TextHpLpF[1].SetText("99.7");
     F().ComboHpLpS[1].SetListIndex(0);
-    EXPECT_TRUE(SendXover(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(testing_support::SendXoverAsShown(F(), 1).Applied());
     EXPECT_EQ(F().TextHpLpF[1].Text(), "99");
     EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 5), 99);
     EXPECT_EQ(Img().Dsp[431], 99);
@@ -241,7 +242,7 @@ TEST_F(Senders860RTest, EqBandOnAnOutputPage) {
     F().TxtEqFreq[13].SetText("80");
     F().UDEqQ[13].SetValue(12);
     F().EqGainSliders[13].SetValue(31);
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 13).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 13).Applied());
     EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x05, 0x04, 0x01, 0x00, 0x03, 0x00, 0x50, 0x0C, 0x1E, 0xF7}));
     EXPECT_EQ(Img().Dsp[342], 3);
     EXPECT_EQ(Img().Dsp[346], 30);
@@ -271,7 +272,7 @@ TEST_F(Senders860RTest, EqFrequencyTextIsRepairedClampedAndCut) {
         Img().Dsp[105] = 0x03;
         Img().Dsp[106] = 0xE8;
         F().TxtEqFreq[2].SetText(c.typed);
-        EXPECT_TRUE(SendEqBand(S(), kSlot, 2).Applied());
+        EXPECT_TRUE(testing_support::SendBandAsShown(F(), 2).Applied());
         EXPECT_EQ(F().TxtEqFreq[2].Text(), c.shown);
         EXPECT_EQ(Img().Dsp[105], c.hi);
         EXPECT_EQ(Img().Dsp[106], c.lo);
@@ -286,7 +287,7 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
     KeepBand(S(), kSlot, kBandBypassParam, 24, 1.0);
     KeepBand(S(), kSlot, kBandBypassParam, 35, 1.0);
     F().TxtEqFreq[0].SetText("100");
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 0).Applied());
     EXPECT_EQ(Img().Dsp[234], 0x08);
     EXPECT_EQ(Img().Dsp[235], 0x01);
     EXPECT_EQ(Sent().back()[6], 1);  // p3: this band is bypassed
@@ -298,7 +299,7 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
     KeepBand(S(), kSlot, kBandBypassParam, 59, 1.0);
     KeepBand(S(), kSlot, kBandBypassParam, 62, 1.0);
     F().TxtEqFreq[12].SetText("100");
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 12).Applied());
     EXPECT_EQ(Img().Dsp[458], 0x00);
     EXPECT_EQ(Img().Dsp[459], 0x12);
 
@@ -306,13 +307,13 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
     Img().Dsp[EqBypassByte860R] = 0x41;
     F().CheckEqByp.SetValue(1);
     ClearSent();
-    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByte860R], 0x43);
     EXPECT_EQ(EqBypassOf(S(), kSlot, 1), 1);
     EXPECT_FALSE(F().FrameEq[0].Enabled());
     EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x06, 0x01, 0, 0, 0, 0, 0, 0, 0x01, 0xF7}));
     F().CheckEqByp.SetValue(0);
-    EXPECT_TRUE(SendEqBypass(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByte860R], 0x41);
     EXPECT_EQ(Sent().back()[11], 0);
 }
@@ -335,7 +336,7 @@ TEST_F(Senders860RTest, EqPageRoutines) {
     const BandEdit off[] = {{&kBandBypassParam, 1}};
     ShowChannel(6);
     ClearSent();
-    EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 14, off).Applied());
+    EXPECT_TRUE(testing_support::SendBand(F(), 14, off).Applied());
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0][4], 6);
     EXPECT_EQ(Sent()[0][5], 2);
@@ -343,7 +344,7 @@ TEST_F(Senders860RTest, EqPageRoutines) {
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 60), 1.0);
     EXPECT_EQ(F().LblEQsByp[14].BackColor(), 0xFFu);
     ShowChannel(3);
-    EXPECT_TRUE(SendEqBandEdited(S(), kSlot, 3, off).Applied());
+    EXPECT_TRUE(testing_support::SendBand(F(), 3, off).Applied());
     EXPECT_EQ(Sent().back()[4], 3);
     EXPECT_EQ(Sent().back()[5], 3);
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 39), 1.0);
@@ -351,7 +352,7 @@ TEST_F(Senders860RTest, EqPageRoutines) {
     ShowChannel(6);
     for (int16_t c = 12; c <= 16; ++c) F().TxtEqFreq[c].SetText("1000");
     ClearSent();
-    EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::Flatten(F()).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 5u);
     for (uint8_t k = 0; k < 5; ++k) {
@@ -370,7 +371,7 @@ TEST_F(Senders860RTest, BandCurvesAndMarkersUseThe860RGraph) {
     EXPECT_DOUBLE_EQ(F().Scale.MidY, F().GraphPicture[0].ScaleHeight() / 2);
     F().TxtEqFreq[12].SetText("20");
     F().EqGainSliders[12].SetValue(31);
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 12).Applied());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 12).Applied());
     EXPECT_FLOAT_EQ(static_cast<float>(F().BandMarkers[12].Top()), static_cast<float>(F().Scale.MidY - 6 + 60));
     EXPECT_FLOAT_EQ(static_cast<float>(F().BandMarkers[12].Left()), -60.0f);
 }
@@ -379,7 +380,7 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     F().CheckLinkOut[0].SetValue(1);
     F().CheckLinkOut[3].SetValue(1);
     F().CheckLinkOut[6].SetValue(1);
-    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendLinkBoxes(F()).Applied());
     EXPECT_EQ(Img().Dsp[LinkByte860R], 73);
     EXPECT_TRUE(ChannelLinkedOf(S(), kSlot, 3));
     EXPECT_EQ(F().LblLinkOut[6].ForeColor(), kEdOn);
@@ -387,33 +388,33 @@ TEST_F(Senders860RTest, DeviceWideSwitches) {
     EXPECT_EQ(Sent().back(), Frame(CmdSetChannelLinks, {0, 0, 0, 0, 0, 0, 0, 73}));
 
     ClearSent();
-    EXPECT_TRUE(SendLedMode(S(), kSlot, 2).Applied());
+    EXPECT_TRUE(testing_support::SendDevice(F(), kLedModeParam, 2).Applied());
     EXPECT_EQ(F().OptionMeterMode[2].ForeColor(), kEdOn);
     EXPECT_EQ(F().OptionMeterMode[0].ForeColor(), kEdOff);
     EXPECT_EQ(ModelValue(S(), kSlot, kLedModeParam), 2);
     F().CheckSleepMode.SetValue(1);  // set as a refresh sets it: the box's own click handler does not run
-    EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::SendFromControl(F(), kSleepModeParam, F().CheckSleepMode).Applied());
     EXPECT_EQ(ModelValue(S(), kSlot, kSleepModeParam), 1);
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], Frame(CmdSetLedMode, {0, 0, 0, 0, 0, 0, 0, 2}));
     EXPECT_EQ(sent[1], Frame(CmdSetSleepMode, {0, 0, 0, 0, 0, 0, 0, 1}));
 
-    EXPECT_TRUE(SendStandby(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(testing_support::SendDevice(F(), kStandbyParam, 1).Applied());
     for (const char* name : {"FrameBtnPage", "FrameInLink", "FrameOutLink", "FrameBtnIcon"}) {
         EXPECT_FALSE(F().Get<ui::Frame>(name).Visible()) << name;
     }
     EXPECT_TRUE(F().FrameStandByON.Visible());
     EXPECT_EQ(F().ImageStandBy.Picture(), F().ImgStandbyOn.Picture());
     EXPECT_EQ(Sent().back(), Frame(CmdSetStandby, {1}));
-    EXPECT_TRUE(SendStandby(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(testing_support::SendDevice(F(), kStandbyParam, 0).Applied());
     EXPECT_TRUE(F().FrameOutLink.Visible());
     EXPECT_FALSE(F().FrameStandByON.Visible());
 }
 
 TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     Img().Data[21] = 3;
-    EXPECT_TRUE(SendInputTrigger(S(), kSlot, true).Applied());
+    EXPECT_TRUE(testing_support::SendInputTrigger(F(), true).Applied());
     const uint8_t lineOut = Img().Dsp[TriggerByte860R];
     auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
@@ -422,22 +423,22 @@ TEST_F(Senders860RTest, InputTriggerKeepsThePolarityBits) {
     EXPECT_EQ(F().CoverInputTriggerCheck.ForeColor(), kEdOn);
     EXPECT_EQ(F().InputTriggerCheck.ForeColor(), kEdOn);
     ClearSent();
-    EXPECT_TRUE(SendInputTrigger(S(), kSlot, false).Applied());
+    EXPECT_TRUE(testing_support::SendInputTrigger(F(), false).Applied());
     EXPECT_EQ(Img().Data[21], 3);
     EXPECT_EQ(Sent().back(), Frame(CmdWriteMemByte, {0, 21, 0, 0, 3}));
     EXPECT_EQ(F().InputTriggerCheck.ForeColor(), kEdOff);
 
-    S().Slot(kSlot).DevType = 0;  // another family: nothing
+    S().Slot(kSlot).DevType = 0;  // another family: refused, nothing sent
     ClearSent();
-    EXPECT_TRUE(SendInputTrigger(S(), kSlot, true).Applied());
+    EXPECT_EQ(testing_support::SendInputTrigger(F(), true).Outcome, ExchangeOutcome::Refused);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Data[21], 3);
 }
 
 TEST_F(Senders860RTest, TriggerSettingsMirrorStandby) {
     ClearSent();
-    F().CheckLineOut.SetValue(1);  // the box's own click handler does not run
-    EXPECT_TRUE(SendStandbyMirroring(S(), kSlot, 1).Applied());
+    Img().Dsp[TriggerByte860R] = 1;  // the line output on, as the model holds it
+    EXPECT_TRUE(testing_support::SendDevice(F(), kStbyMirrorParam, 1).Applied());
     EXPECT_EQ(Img().Data[47], 1);
     EXPECT_EQ(Img().Dsp[TriggerByte860R], 1);
     EXPECT_EQ(F().StandbyMirrorChecks[0].Value(), 1);
@@ -446,7 +447,7 @@ TEST_F(Senders860RTest, TriggerSettingsMirrorStandby) {
     EXPECT_FALSE(F().CheckLineOut.Enabled());
     ASSERT_EQ(Sent().size(), 2u);
     EXPECT_EQ(Sent()[0], Frame(CmdSetTrigger, {0, 0, 0, 0, 0, 1, 1, Img().Data[21]}));
-    EXPECT_TRUE(SendStandbyMirroring(S(), kSlot, 0).Applied());
+    EXPECT_TRUE(testing_support::SendDevice(F(), kStbyMirrorParam, 0).Applied());
     EXPECT_TRUE(F().CheckLineOut.Enabled());
     EXPECT_EQ(F().StandbyMirrorChecks[0].ForeColor(), kEdOff);
 }
@@ -530,11 +531,11 @@ TEST_F(Senders860RTest, InDemoModeEveryBodyOnlyRefreshes) {
     const Image860RRec before = Img();
     RunOfSends();
     ShowDelayUnit(S(), kSlot, 1);
-    EXPECT_TRUE(SendLedMode(S(), kSlot, 1).Applied());
-    EXPECT_TRUE(SendSleepMode(S(), kSlot).Applied());
-    EXPECT_TRUE(SendStandby(S(), kSlot, 1).Applied());
+    EXPECT_TRUE(testing_support::SendDevice(F(), kLedModeParam, 1).Applied());
+    EXPECT_TRUE(testing_support::SendFromControl(F(), kSleepModeParam, F().CheckSleepMode).Applied());
+    EXPECT_TRUE(testing_support::SendDevice(F(), kStandbyParam, 1).Applied());
     ShowChannel(6);
-    EXPECT_TRUE(FlattenEq(S(), kSlot).Applied());
+    EXPECT_TRUE(testing_support::Flatten(F()).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_NE(Img().Dsp, before.Dsp);
     EXPECT_EQ(Img().Dsp[GainOfs860R[5]], 105);
@@ -557,9 +558,9 @@ TEST_F(Senders860RTest, AStandardSlotNeverTouchesThe860RWindow) {
     EXPECT_TRUE(SendStripParam(S(), kSlot, kPolarityParam, Ch(0)).Failed());
     EXPECT_TRUE(SendStripValue(S(), kSlot, kMuteParam, Ch(0), 1).Failed());
     EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Failed());
-    EXPECT_TRUE(SendEqBand(S(), kSlot, 0).Failed());
-    EXPECT_TRUE(SendChannelLinks(S(), kSlot).Failed());
-    EXPECT_TRUE(SendStandby(S(), kSlot, 1).Failed());
+    EXPECT_TRUE(testing_support::SendBandAsShown(F(), 0).Failed());
+    EXPECT_TRUE(testing_support::SendLinkBoxes(F()).Failed());
+    EXPECT_TRUE(testing_support::SendDevice(F(), kStandbyParam, 1).Failed());
     ShowNameTabs(EditorFamilyOf(S(), kSlot));
     ShowMeterPoint(EditorFamilyOf(S(), kSlot), 0);
     EXPECT_EQ(F().GainText[0].Text(), gainText);
