@@ -7,7 +7,6 @@
 #include <variant>
 
 #include "commands/delay.h"
-#include "commands/output_senders.h"
 #include "commands/params.h"
 #include "commands/routing.h"
 #include "commands/sender_support.h"
@@ -92,6 +91,11 @@ ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripUpDown
     return DelayValue(k.whole(fam.Ctl())[ch.Number()].Value(), k.fine(fam.Ctl())[ch.Number()].Value());
 }
 
+// The output's own list: the row puts its item into the one byte of every output.
+ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripOutputLists& k, ChannelId ch) {
+    return k.lists(fam.Ctl())[fam.OutputIndex(ch)].ListIndex();
+}
+
 void ShowOn(const EditorFamily& fam, const StripControl& c, ChannelId ch) {
     std::visit([&](const auto& k) { Show(fam, *c.row, k, ch); }, c.control);
 }
@@ -110,22 +114,9 @@ SendResult SendGiven(const EditorFamily& fam, const StripControl& c, ChannelId c
     const ChannelParam& p = *c.row;
     return std::visit(
         [&](const auto& k) {
-            using Kind = std::decay_t<decltype(k)>;
-            if constexpr (std::is_same_v<Kind, StripOutputLists>) {
-                // One byte carries every output's item: each list as it stands goes out.
-                auto& lists = k.lists(fam.Ctl());
-                const auto item = [&](int16_t o) { return std::clamp(lists[o].ListIndex(), 0, kDriveFieldMax); };
-                const int32_t l2 = item(2);
-                const int32_t l1 = item(1);
-                const int32_t l0 = item(0);
-                const SendResult r = SetSpeakerDrive(fam.S(), fam.Slot(), SpeakerDriveByte(l0, l1, l2));
-                EachChannelOf(fam, p, [&](ChannelId o) { Show(fam, p, k, o); });
-                return r;
-            } else {
-                const SendResult r = SetParam(fam, p, ch, Given(fam, p, k, ch));
-                Show(fam, p, k, ch);
-                return r;
-            }
+            const SendResult r = SetParam(fam, p, ch, Given(fam, p, k, ch));
+            Show(fam, p, k, ch);
+            return r;
         },
         c.control);
 }

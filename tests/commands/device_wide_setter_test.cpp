@@ -149,7 +149,7 @@ TEST_F(DeviceWideSetterTest, ASettingTheFamilyLacksSendsAndKeepsNothing) {
     for (const DeviceParam* row : {&only860R, &unplaced}) {
         SCOPED_TRACE(row->name);
         EXPECT_FALSE(HasDeviceParam(fam.L, *row));
-        EXPECT_FALSE(SetDeviceParam(fam, *row, 1).Applied());
+        EXPECT_EQ(SetDeviceParam(fam, *row, 1).Outcome, ExchangeOutcome::Suppressed);  // as with nothing to send
         StoreDeviceParam(fam, *row, 1);
         EXPECT_EQ(DeviceValue(fam, *row), 0);
     }

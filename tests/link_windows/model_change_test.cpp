@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../commands/model_values.h"
+#include "commands/band_params.h"
 #include "commands/channel_copy.h"
 #include "commands/output_senders.h"
 #include "device_list_fixture.h"
