@@ -1,8 +1,8 @@
 // The response curves on the user's two paths, on the Qt offscreen backend with a standard editor
 // open and shown, the slot's image using all six band types and six slope codes:
-//  (a) refresh, the curves after an image load (a preset): the graph cleared and gridded, the 6
-//      filters and 39 bands recomputed with drawing off, then the channel on view redrawn from the
-//      store, and the graph painted;
+//  (a) refresh, the curves after an image load (a preset): the graph cleared and gridded, every
+//      curve marked stale, then the channel on view redrawn from the store (its bands and filters
+//      computed as it is read), and the graph painted;
 //  (b) band change: a band of the channel on view moved, its band and channel recomputed and the
 //      graph redrawn (cleared, gridded, the channel's curve), and painted.
 // Each is timed twice: as it runs again and again (the graph starts each frame from its kept copy
@@ -55,6 +55,7 @@
 
 #include "../tests/commands/model_values.h"
 #include "commands/eq_band.h"
+#include "curves/curve_store.h"
 #include "curves/curves.h"
 #include "curves/graph.h"
 #include "editor_std/editors_std.h"
@@ -526,7 +527,7 @@ void RefreshCurves(Shared& s) {
     ui::PictureBox* graph = EditorGraph(s, kSlot).picture;
     ClearForGrid(*graph);
     DrawRespGrid(s, kSlot);
-    RecalcAllCurves(FamilyOf(s, kSlot));
+    MarkCurvesStale(FamilyOf(s, kSlot));
     RedrawChannelResp(s, kSlot, ChannelId::Of(FoundEditorControls(s, kSlot)->CurTab));
 }
 
@@ -760,14 +761,15 @@ bool SetUp() {
         for (std::size_t k = 0; k < 6; ++k) PlainXover(g_settings, k, st.xover[k], false);
         for (std::size_t b = 0; b < kBands; ++b) PlainBand(g_settings, b, st.band[b], false);
         PlainBandChange(g_settings, kMovedBand, st);
-        const auto& chan = s.Slot(kSlot).Curves->ChanResp;
-        for (std::size_t ch = 0; ch < 5; ++ch)
+        for (std::size_t ch = 0; ch < 5; ++ch) {
+            const Curve& chan = ChanCurve(s, kSlot, kAllChannels[ch]);
             for (std::size_t p = 0; p < kPointCount; ++p)
-                if (std::fabs(chan[ch][p] - sums[ch][p]) > 1e-6 ||
-                    (ch == static_cast<std::size_t>(kChannelOnView) && std::fabs(chan[ch][p] - st.chan[p]) > 1e-6)) {
+                if (std::fabs(chan[p] - sums[ch][p]) > 1e-6 ||
+                    (ch == static_cast<std::size_t>(kChannelOnView) && std::fabs(chan[p] - st.chan[p]) > 1e-6)) {
                     std::fprintf(stderr, "plain arithmetic differs at channel %zu point %zu\n", ch, p);
                     return false;
                 }
+        }
     }
     if (!GraphHoldsOneCurve("refresh")) return false;
     MoveBand(s, 7);

@@ -163,7 +163,7 @@ struct Program {
         s.Slot(kSlot).LinkState.EditorOpen = true;
         form->MeterTimer[kSlot.Number()].SetEnabled(false);
         SetImage(s);
-        RecalcAllCurves(FamilyOf(s, kSlot));
+        MarkCurvesStale(FamilyOf(s, kSlot));
         form->SetPageTab(0);
         bench::Painted(ui::QtBackend::WindowOf(*form));
     }
@@ -225,7 +225,7 @@ Look LookOf(FrmViewGraph& v) {
 // their captions, the focus frame and the button.
 class PlainViewAll : public QWidget {
 public:
-    PlainViewAll(const Shared& s, const Look& look) : look_(look) {
+    PlainViewAll(Shared& s, const Look& look) : look_(look) {
         resize(look.client);
         setFocusPolicy(Qt::StrongFocus);
         const GraphScale g = ScaleOfGraph(kGraphWidth, kGraphHeight);
@@ -457,7 +457,7 @@ private:
 // The floor: the plain window shown modally from its entry's click, as View All is, and closed
 // from inside its modal loop once painted.
 struct Floor {
-    Floor(const Shared& s, const Look& look)
+    Floor(Shared& s, const Look& look)
         : plain(s, look), entry([this] {
               plain.setWindowModality(Qt::ApplicationModal);
               plain.show();

@@ -16,7 +16,6 @@
 #include "commands/output_senders.h"
 #include "commands/sender_support.h"
 #include "curves/curve_store.h"
-#include "curves/curves.h"
 #include "link/packing.h"
 #include "link/transaction.h"
 #include "shell/tables.h"
@@ -70,11 +69,8 @@ BandShape ShapeOf(const BandValues& v) {
                        kBandQParam.unit(v), kBandBypassParam.unit(v));
 }
 BandShape EqShape(const Family& fam, ChannelId ch, int16_t row) { return ShapeOf(BandValuesAt(fam, kEqBandFrame, ch, row)); }
-std::optional<ChannelId> EqRecalc(const Family& fam, ChannelId ch, int16_t row) {
-    return UpdateBandResp(fam.S(), fam.Slot(), BandNumber(fam, ch, row), EqShape(fam, ch, row));
-}
-void EqRecalcKept(const Family& fam, ChannelId ch, int16_t row) {
-    CalcBandRespIn(fam.S(), fam.Slot(), fam.L.curves, BandNumber(fam, ch, row), EqShape(fam, ch, row));
+void EqStale(const Family& fam, ChannelId ch, int16_t row) {
+    MarkBandStale(fam.S(), fam.Slot(), kModelCurves, BandNumber(fam, ch, row));
 }
 
 double Unit(const BandValues& v, const BandParam& p) { return static_cast<double>(v[p.at]); }
@@ -141,11 +137,8 @@ XoverShape XoverShapeAt(const Family& fam, ChannelId ch, int16_t k) {
     const BandValues v = BandValuesAt(fam, kXoverFrame, ch, k);
     return {SlopeCode(kXoverSlopeParam.unit(v)), kXoverFreqParam.unit(v)};
 }
-std::optional<ChannelId> XoverRecalc(const Family& fam, ChannelId ch, int16_t k) {
-    return UpdateXoverResp(fam.S(), fam.Slot(), XoverFilter(fam.L, ch, k), XoverShapeAt(fam, ch, k));
-}
-void XoverRecalcKept(const Family& fam, ChannelId ch, int16_t k) {
-    CalcXoverRespIn(fam.S(), fam.Slot(), fam.L.curves, XoverFilter(fam.L, ch, k), XoverShapeAt(fam, ch, k));
+void XoverStale(const Family& fam, ChannelId ch, int16_t k) {
+    MarkXoverStale(fam.S(), fam.Slot(), kModelCurves, XoverFilter(fam.L, ch, k));
 }
 
 double XoverFreqUnit(const BandValues& v) { return Unit(v, kXoverFreqParam); }
@@ -178,11 +171,9 @@ const std::array<const BandParam*, 2> kXoverRows = {&kXoverFreqParam, &kXoverSlo
 }  // namespace
 
 const BandFrame kEqBandFrame{.name = "EqBand", .link = ParamLink::ChannelGroup, .rows = kEqBandRows, .count = EqCount,
-                             .first = BandByte, .request = EqRequest, .stored = EqStored,
-                             .recalc = EqRecalc, .recalcKept = EqRecalcKept};
+                             .first = BandByte, .request = EqRequest, .stored = EqStored, .stale = EqStale};
 const BandFrame kXoverFrame{.name = "Xover", .link = ParamLink::OutputGroup, .rows = kXoverRows, .count = XoverCount,
-                            .first = XoverAt, .request = XoverRequest, .stored = nullptr,
-                            .recalc = XoverRecalc, .recalcKept = XoverRecalcKept};
+                            .first = XoverAt, .request = XoverRequest, .stored = nullptr, .stale = XoverStale};
 
 const BandParam kBandTypeParam{.name = "EqType", .frame = &kEqBandFrame, .at = 0, .scale = nullptr,
                                .place = {.shape = BandBytes::Byte, .plus = 0}, .unit = TypeUnit, .held = TypeHeld,
@@ -234,21 +225,22 @@ void PutBandValue(const Family& fam, const BandParam& p, ChannelId ch, int16_t r
     const BandPlace& at = p.place;
     const ParamValue held = p.held(fam, ch, row, v);
     switch (at.shape) {
-    case BandBytes::Byte: fam.At(p.frame->first(fam, ch, row) + at.plus) = Byte(held); return;
+    case BandBytes::Byte: fam.At(p.frame->first(fam, ch, row) + at.plus) = Byte(held); break;
     case BandBytes::Word: {
         const int32_t o = p.frame->first(fam, ch, row) + at.plus;
         fam.At(o) = Byte(held >> 8);
         fam.At(o + 1) = Byte(held & 0xFF);
-        return;
+        break;
     }
     case BandBytes::MaskBit: {
         const std::span<const int16_t> mask = fam.L.*at.mask;
         const uint32_t bit = 1U << row;
         PutMask(fam, mask, ch, held != 0 ? MaskOf(fam, mask, ch) | bit : MaskOf(fam, mask, ch) & ~bit);
-        return;
+        break;
     }
+    default: throw std::logic_error("a band row's place of no shape");
     }
-    throw std::logic_error("a band row's place of no shape");
+    p.frame->stale(fam, ch, row);
 }
 
 int16_t BandCount(const Family& fam, const BandFrame& f, ChannelId ch) { return f.count(fam, ch); }
@@ -307,12 +299,15 @@ SendResult SetBandParam(const Family& fam, const BandParam& p, ChannelId ch, int
     if (!HasBand(fam, *p.frame, ch, row)) return NothingSent();
     BandValues w = BandValuesAt(fam, *p.frame, ch, row);
     w[p.at] = v;
-    const SendResult r = SetBandValues(fam, *p.frame, ch, row, w);
-    if (r.Applied()) RecalcBand(fam, *p.frame, ch, row);
-    return r;
+    return SetBandValues(fam, *p.frame, ch, row, w);
 }
 
-void RecalcBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row) { f.recalc(fam, ch, row); }
+SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope) {
+    BandValues v{};
+    v[kXoverFreqParam.at] = XoverHzValue(hz);
+    v[kXoverSlopeParam.at] = slope;
+    return SetBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, v);
+}
 
 bool EqBandRow(const FamilyLayout& l, int16_t band, ChannelId& ch, int16_t& row) {
     for (const ChannelId c : ChannelsOf(l)) {
@@ -353,16 +348,19 @@ XoverShape XoverShapeOf(const Family& fam, int16_t filter) {
     return ch ? XoverShapeAt(fam, *ch, static_cast<int16_t>(filter % 2)) : XoverShape{};
 }
 
-void RecalcAllCurves(const Family& fam) {
-    Shared& s = fam.S();
-    const SlotId slot = fam.Slot();
-    // An output's sum adds its crossover curves, so they come first.
-    for (int16_t k = 0; k < static_cast<int16_t>(fam.L.xoverOfs.size()); ++k) RecalcXoverResp(s, slot, k, XoverShapeOf(fam, k));
-    for (const ChannelId ch : ChannelsOf(fam.L)) {
-        std::array<BandShape, kInputBands> shapes{};
-        for (int16_t row = 0; row < EqCount(fam, ch); ++row) shapes[static_cast<size_t>(row)] = EqShape(fam, ch, row);
-        RecalcChannelBands(s, slot, ch, std::span(shapes).first(static_cast<size_t>(EqCount(fam, ch))));
-    }
-}
+namespace {
+
+BandShape ModelBandShape(Shared& s, SlotId slot, int16_t band) { return EqBandShape(FamilyOf(s, slot), band); }
+XoverShape ModelXoverShape(Shared& s, SlotId slot, int16_t k) { return XoverShapeOf(FamilyOf(s, slot), k); }
+
+}  // namespace
+
+const CurveSource kModelCurves{ModelBandShape, ModelXoverShape};
+
+void MarkCurvesStale(const Family& fam) { MarkAllStale(fam.S(), fam.Slot(), kModelCurves); }
+
+void RenewBandCurve(const Family& fam, int16_t band) { MarkBandStale(fam.S(), fam.Slot(), kModelCurves, band); }
+
+void RenewXoverCurve(const Family& fam, int16_t k) { MarkXoverStale(fam.S(), fam.Slot(), kModelCurves, k); }
 
 }  // namespace sonvela

@@ -31,6 +31,7 @@
 
 #include "commands/eq_encoding.h"
 #include "commands/params.h"
+#include "curves/curve_store.h"
 #include "curves/response.h"
 #include "link/transaction.h"
 
@@ -60,11 +61,9 @@ struct BandFrame {
     Request (*request)(const Family& fam, ChannelId ch, int16_t row, const BandValues& v);
     // What a store of the band keeps beside its rows' bytes; nullptr for nothing.
     void (*stored)(const Family& fam, ChannelId ch, int16_t row);
-    // The band's curve recomputed from the model's values with its channel's sum on the slot's curve
-    // layout, returning the channel; and the same on the family's own layout (the channel copy where
-    // the layout's copyKeepsGraph says so).
-    std::optional<ChannelId> (*recalc)(const Family& fam, ChannelId ch, int16_t row);
-    void (*recalcKept)(const Family& fam, ChannelId ch, int16_t row);
+    // Marks the band's curve stale in the curve store (with its channel's sum): every write of its
+    // bytes does, and it is computed from the model when next read.
+    void (*stale)(const Family& fam, ChannelId ch, int16_t row);
 };
 
 // How a band value sits in the image.
@@ -117,7 +116,7 @@ extern const std::array<const BandFrame*, 2> kBandFrames;
 inline constexpr ByteScale kEqGainScale{kEqGainLast, EqGainDb, EqGainText, EqGainStep, EqGainByte, SnapToScale<kEqGainLast, EqGainDb>};
 
 // Row p's value of band `row` of channel ch in the model, read at its place and held to the row's
-// limits (the image keeps its bytes); and v, held, written there.
+// limits (the image keeps its bytes); and v, held, written there, the band's curve marked stale.
 ParamValue BandValueOf(const Family& fam, const BandParam& p, ChannelId ch, int16_t row);
 void PutBandValue(const Family& fam, const BandParam& p, ChannelId ch, int16_t row, ParamValue v);
 
@@ -135,7 +134,7 @@ std::vector<std::string> BandTexts(const Shared& s, const BandParam& p, ParamVal
 
 // Band `row` of channel ch takes v, each value held: sent first in the frame's one request and
 // stored in the model when the device took it. A band the channel lacks sends nothing; reaches no
-// window and leaves the curves alone.
+// window. Its curve is marked stale by the store, as by every write of band bytes.
 SendResult SetBandValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row, const BandValues& v);
 // The same kept in the model without a send (the setter's store).
 void StoreBandValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row, const BandValues& v);
@@ -146,14 +145,14 @@ void StoreBandValues(const Family& fam, const BandFrame& f, ChannelId ch, int16_
 void CopyBand(const Family& fam, const BandFrame& f, ChannelId from, ChannelId to, int16_t row);
 
 // Row p's value v goes out in its band's request, the band's other values as the model holds them;
-// the model takes v only when the device took it, and then the band's curve is recomputed
-// (RecalcBand). A band the channel lacks sends nothing.
+// the model takes v only when the device took it. A band the channel lacks sends nothing.
 SendResult SetBandParam(const Family& fam, const BandParam& p, ChannelId ch, int16_t row, ParamValue v);
 
-// Recomputes the curve of band `row` of channel ch with its channel's sum, in the curve store only:
-// its callers change a link member's band, never the channel on view, and the edit's own handler
-// draws the channel on view afterwards; a member's curve is drawn when its page is shown.
-void RecalcBand(const Family& fam, const BandFrame& f, ChannelId ch, int16_t row);
+// Filter k of output ch: the frequency (kept within 20..20000 Hz, whole Hz) and slope code (at most
+// 12), sent first with CmdSetXover through the filter's rows, then its three image bytes when the
+// device took it; nothing for a channel that is no output or k outside 0..1.
+SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope);
+
 
 // EQ band number `band` (EqBandBase(ch) + row) as its channel and row; false for a band the layout lacks.
 bool EqBandRow(const FamilyLayout& l, int16_t band, ChannelId& ch, int16_t& row);
@@ -166,8 +165,13 @@ double EqBandUnit(const Family& fam, const BandParam& p, int16_t band);
 BandShape EqBandShape(const Family& fam, int16_t band);
 BandShape EqBandShapeAt(const Family& fam, int16_t band, double hz, double db);
 XoverShape XoverShapeOf(const Family& fam, int16_t filter);
-// Every crossover filter's curve, then every channel's bands with its sum, from the model (after a
-// whole image arrived); nothing is told.
-void RecalcAllCurves(const Family& fam);
+// The model's curves for the curve store: a stale curve's shape read through the rows.
+extern const CurveSource kModelCurves;
+// Every curve of the family's slot marked stale (a whole image arrived); nothing is told.
+void MarkCurvesStale(const Family& fam);
+// EQ band number `band`'s and crossover filter k's curves marked stale: a marker's preview in their
+// place is dropped, and the model's is computed when next read.
+void RenewBandCurve(const Family& fam, int16_t band);
+void RenewXoverCurve(const Family& fam, int16_t k);
 
 }  // namespace sonvela

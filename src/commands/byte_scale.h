@@ -1,6 +1,7 @@
 #pragma once
-// A scale of bytes shown as numbers, shared by the rows that carry one (commands/params.h,
-// commands/band_params.h) and the values that define one (commands/gain.h).
+// The value every row holds (a channel's, a band's, a device-wide setting's) and a scale of bytes
+// shown as numbers, shared by the rows that carry one (commands/params.h, commands/band_params.h)
+// and the values that define one (commands/gain.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,10 @@
 namespace sonvela {
 
 struct Shared;
+
+// A row's value in its unit as the model holds it: a byte, a flag, a list item, whole Hz, the
+// delay's whole ms times 256 plus its fine steps.
+using ParamValue = int32_t;
 
 // A scale of bytes 0..last shown as numbers: the shown number and text of a byte, the keyboard
 // slider's step of a byte and back, and the typed number snapped to the nearest shown number (a tie

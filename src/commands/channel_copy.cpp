@@ -58,17 +58,13 @@ private:
     }
 
     // Every band of the destination (its EQ bands, an output's crossover filters) takes the
-    // source's through its frame's copy, then its curve is recomputed, the channel's sum kept where
-    // the layout says so.
+    // source's through its frame's copy, which marks its curve stale; the editor is told of each
+    // unless the layout keeps the graph as it was.
     void CopyBands() {
         for (const BandFrame* f : kBandFrames) {
             for (int16_t row = 0; row < BandCount(fam_, *f, dst_); ++row) {
                 CopyBand(fam_, *f, src_, dst_, row);
-                if (fam_.L.copyKeepsGraph) {
-                    f->recalcKept(fam_, dst_, row);
-                } else {
-                    if (const std::optional<ChannelId> ch = f->recalc(fam_, dst_, row)) TellCurve(*ch);
-                }
+                if (!fam_.L.copyKeepsGraph) TellCurve(dst_);
             }
         }
     }

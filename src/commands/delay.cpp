@@ -6,7 +6,6 @@
 
 #include "commands/family.h"
 #include "commands/number_text.h"
-#include "commands/params.h"
 #include "shell/tables.h"
 
 namespace sonvela {

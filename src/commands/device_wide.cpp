@@ -22,22 +22,25 @@ std::vector<Request> TriggerPair(const Family& fam, const TriggerValues& v) {
     return {req::SetTrigger(v.mirroring, v.lineOut, v.bits), req::WriteMemByte(fam.L.triggerBitsData, v.bits)};
 }
 
-int16_t StandbyOf(int32_t v) { return v == 1 ? 1 : 0; }
+ParamValue StandbyOf(ParamValue v) { return v == 1 ? 1 : 0; }
+
+// The row's place in the family's layout.
+int16_t PlaceOf(const FamilyLayout& L, const DeviceParam& p) { return p.data != nullptr ? L.*p.data->at : L.*p.at; }
 
 uint8_t& ByteOf(const Family& fam, const DeviceParam& p) {
-    return p.in == ByteIn::Dsp ? fam.At(fam.L.*p.at) : fam.DataAt(fam.L.*p.at);
+    return p.data != nullptr ? fam.DataAt(PlaceOf(fam.L, p)) : fam.At(PlaceOf(fam.L, p));
 }
 
 // The family's link bits of a link byte.
-int16_t LinkBitsOf(const FamilyLayout& L, int32_t v) {
+ParamValue LinkBitsOf(const FamilyLayout& L, ParamValue v) {
     return ChannelLinkByte(L, static_cast<int16_t>(v & 1), static_cast<uint8_t>(v & 0xFF));
 }
 
-int16_t ByteOfAny(int32_t v) { return static_cast<int16_t>(v & 0xFF); }
+ParamValue ByteOfAny(ParamValue v) { return v & 0xFF; }
 
 // A row's hold that is the same for every family.
-template <int16_t (*held)(int32_t)>
-int16_t Held(const FamilyLayout&, int32_t v) {
+template <auto held>
+ParamValue Held(const FamilyLayout&, ParamValue v) {
     return held(v);
 }
 
@@ -83,30 +86,35 @@ uint8_t ChannelLinkByte(const FamilyLayout& L, int16_t inputsLinked, uint8_t mem
     return bits;
 }
 
-const DeviceParam kLedModeParam{.name = "LedMode", .in = ByteIn::Data, .at = &FamilyLayout::ledModeData,
+const DeviceParam kLedModeParam{.name = "LedMode", .data = &kLedModeData,
                                 .held = Held<LedModeOf>, .code = CmdSetLedMode};
-const DeviceParam kSleepModeParam{.name = "SleepMode", .in = ByteIn::Data, .at = &FamilyLayout::sleepData,
+const DeviceParam kSleepModeParam{.name = "SleepMode", .data = &kSleepData,
                                   .held = Held<SwitchOf>, .code = CmdSetSleepMode};
-const DeviceParam kStandbyParam{.name = "Standby", .in = ByteIn::Data, .at = &FamilyLayout::standbyData,
+const DeviceParam kStandbyParam{.name = "Standby", .data = &kStandbyData,
                                 .held = Held<StandbyOf>, .code = CmdSetStandby, .byteAt = SettingAt::First};
-const DeviceParam kChannelLinksParam{.name = "ChannelLinks", .in = ByteIn::Dsp, .at = &FamilyLayout::linkByte,
+const DeviceParam kChannelLinksParam{.name = "ChannelLinks", .at = &FamilyLayout::linkByte,
                                      .held = LinkBitsOf, .code = CmdSetChannelLinks};
-const DeviceParam kLineOutParam{.name = "LineOut", .in = ByteIn::Dsp, .at = &FamilyLayout::triggerByte,
+const DeviceParam kLineOutParam{.name = "LineOut", .at = &FamilyLayout::triggerByte,
                                 .held = Held<SwitchOf>, .with = TriggerWith<&TriggerValues::lineOut>};
-const DeviceParam kStbyMirrorParam{.name = "StbyMirroring", .in = ByteIn::Data, .at = &FamilyLayout::stbyMirrorData,
+const DeviceParam kStbyMirrorParam{.name = "StbyMirroring", .data = &kStbyMirrorData,
                                    .held = Held<SwitchOf>, .with = TriggerWith<&TriggerValues::mirroring>};
-const DeviceParam kTriggerBitsParam{.name = "TriggerBits", .in = ByteIn::Data, .at = &FamilyLayout::triggerBitsData,
+const DeviceParam kTriggerBitsParam{.name = "TriggerBits", .data = &kTriggerBitsData,
                                     .held = Held<ByteOfAny>, .with = TriggerWith<&TriggerValues::bits>};
 
-int16_t DeviceValue(const FamilyLayout& L, FamilyImageView img, const DeviceParam& p) {
-    const std::span<const uint8_t> bytes = p.in == ByteIn::Dsp ? img.dsp : img.data;
-    return p.held(L, bytes[static_cast<size_t>(L.*p.at)]);
+bool HasDeviceParam(const FamilyLayout& L, const DeviceParam& p) {
+    return (p.inFamily == nullptr || p.inFamily(L)) && PlaceOf(L, p) != kNoByte;
 }
 
-int16_t DeviceValue(const Family& fam, const DeviceParam& p) { return p.held(fam.L, ByteOf(fam, p)); }
+ParamValue DeviceValue(const FamilyLayout& L, FamilyImageView img, const DeviceParam& p) {
+    if (!HasDeviceParam(L, p)) return 0;
+    const std::span<const uint8_t> bytes = p.data != nullptr ? img.data : img.dsp;
+    return p.held(L, bytes[static_cast<size_t>(PlaceOf(L, p))]);
+}
 
-void StoreDeviceParam(const Family& fam, const DeviceParam& p, int32_t v) {
-    ByteOf(fam, p) = static_cast<uint8_t>(p.held(fam.L, v));
+ParamValue DeviceValue(const Family& fam, const DeviceParam& p) { return HasDeviceParam(fam.L, p) ? p.held(fam.L, ByteOf(fam, p)) : 0; }
+
+void StoreDeviceParam(const Family& fam, const DeviceParam& p, ParamValue v) {
+    if (HasDeviceParam(fam.L, p)) ByteOf(fam, p) = static_cast<uint8_t>(p.held(fam.L, v));
 }
 
 namespace {
@@ -120,7 +128,8 @@ std::vector<Request> DeviceRequests(const Family& fam, const DeviceParam& p, uin
 
 }  // namespace
 
-SendResult SetDeviceParam(const Family& fam, const DeviceParam& p, int32_t v) {
+SendResult SetDeviceParam(const Family& fam, const DeviceParam& p, ParamValue v) {
+    if (!HasDeviceParam(fam.L, p)) return NothingSent();
     uint8_t& stored = ByteOf(fam, p);
     const auto held = static_cast<uint8_t>(p.held(fam.L, v));
     return SendThenStore(fam.S(), fam.Slot(), DeviceRequests(fam, p, held), [&] { stored = held; });

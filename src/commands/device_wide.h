@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "commands/byte_scale.h"
 #include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/slot.h"
@@ -28,10 +29,6 @@ int16_t LedModeOf(int32_t index);
 // A switch (sleep mode): 1 on for any positive value, else 0.
 int16_t SwitchOf(int32_t value);
 
-// Where a device-wide setting's byte sits: the device data (a FamilyLayout ...Data field) or the
-// working memory (a ...Byte field).
-enum class ByteIn : uint8_t { Data, Dsp };
-
 // Where a setting's byte stands in a frame of its own: p8, or p1 (the standby).
 enum class SettingAt : uint8_t { Last, First };
 
@@ -40,14 +37,21 @@ enum class SettingAt : uint8_t { Last, First };
 // device outside the options shows as the option it counts as) and its wire, built from the byte
 // given: a frame of its own (its command code, the byte at `byteAt`), or a frame it shares (`with`:
 // that frame's requests with v in its place and the other settings as the model holds them).
+// A family without the setting (inFamily false, or its layout's place kNoByte) sends and keeps
+// nothing of it.
 struct DeviceParam {
     const char* name;
-    ByteIn in;
-    int16_t FamilyLayout::*at;
-    int16_t (*held)(const FamilyLayout& L, int32_t v);
+    // Where its byte sits: working memory (a FamilyLayout ...Byte field; its factory value is the
+    // factory image's), or the device data (its DataByte, which holds its factory value too).
+    int16_t FamilyLayout::*at = nullptr;
+    const DataByte* data = nullptr;
+    ParamValue (*held)(const FamilyLayout& L, ParamValue v);
     uint8_t code = 0;
     SettingAt byteAt = SettingAt::Last;
     std::vector<Request> (*with)(const Family& fam, uint8_t v) = nullptr;
+    // The families that have it, by their layout's features; nullptr: every family whose layout
+    // places its byte.
+    bool (*inFamily)(const FamilyLayout& L) = nullptr;
 };
 // LED mode (0..2), sleep mode (1 on), standby (1 on, any other byte off), in the device data.
 extern const DeviceParam kLedModeParam, kSleepModeParam, kStandbyParam;
@@ -59,14 +63,17 @@ extern const DeviceParam kChannelLinksParam;
 // trigger bits in the device data. Each goes out with the other two as the model holds them.
 extern const DeviceParam kLineOutParam, kStbyMirrorParam, kTriggerBitsParam;
 
-// Row p's value on a slot's image, held; read-only.
-int16_t DeviceValue(const FamilyLayout& L, FamilyImageView img, const DeviceParam& p);
-// Row p's value on the family's slot, held.
-int16_t DeviceValue(const Family& fam, const DeviceParam& p);
-// Row p's byte takes v, held; nothing is sent.
-void StoreDeviceParam(const Family& fam, const DeviceParam& p, int32_t v);
-// Row p's request of v (held) goes out; the byte takes it only when the device took it.
-SendResult SetDeviceParam(const Family& fam, const DeviceParam& p, int32_t v);
+// True where the family has row p's setting.
+bool HasDeviceParam(const FamilyLayout& L, const DeviceParam& p);
+// Row p's value on a slot's image, held; read-only; 0 for a family without it.
+ParamValue DeviceValue(const FamilyLayout& L, FamilyImageView img, const DeviceParam& p);
+// Row p's value on the family's slot, held; 0 for a family without it.
+ParamValue DeviceValue(const Family& fam, const DeviceParam& p);
+// Row p's byte takes v, held; nothing is sent. Nothing for a family without it.
+void StoreDeviceParam(const Family& fam, const DeviceParam& p, ParamValue v);
+// Row p's request of v (held) goes out; the byte takes it only when the device took it. A family
+// without it sends nothing.
+SendResult SetDeviceParam(const Family& fam, const DeviceParam& p, ParamValue v);
 
 // The link byte of a family for the input pair link (bit 0 on the standard models; the 860R has
 // none) and the link group members: bit k of `members`, for the family's link channels alone.

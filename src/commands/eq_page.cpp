@@ -4,6 +4,7 @@
 #include "commands/eq_band.h"
 #include "commands/family.h"
 #include "commands/sender_support.h"
+#include "curves/curve_store.h"
 #include "link/transaction.h"
 #include "shell/model_change.h"
 #include "shell/tables.h"
@@ -28,9 +29,8 @@ void StoreEqCursor(Shared& s, SlotId slot, ChannelId ch) {
 void RecalcEqCurves(Shared& s, SlotId slot, ChannelId ch) {
     const Family fam = FamilyOf(s, slot);
     if (!fam.IsChannel(ch)) return;
-    // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
-    const int16_t last = ChanEqBypass(fam.L, fam.Dsp(), ch) == 0 ? Family::Entry(fam.L.eqBandLast, ch) : int16_t{0};
-    for (int16_t row = 0; row <= last; ++row) kEqBandFrame.recalc(fam, ch, row);
+    // A bypassed EQ leaves the bands out of the channel's sum.
+    MarkSumStale(s, slot, ch);
     TellEditor(s, slot, {ModelPart::Curve, ch});
 }
 
@@ -43,6 +43,7 @@ SendResult SetEqBypass(Shared& s, SlotId slot, ChannelId ch, uint8_t bypass) {
         uint8_t& bits = fam.At(fam.L.eqBypassByte);
         bits &= BitClear[c];
         if (flag != 0) bits = static_cast<uint8_t>(bits + BitMask[c]);
+        MarkSumStale(s, slot, ch);
     };
     return SendThenStore(s, slot, req::SetEqBypass(static_cast<uint8_t>(ch.Number()), flag), store);
 }

@@ -92,7 +92,7 @@ void HoldWorkingMemory(Shared& s, SlotId slot, std::span<uint8_t> dsp) {
 }
 
 void TakeImage(const Family& fam) {
-    RecalcAllCurves(fam);
+    MarkCurvesStale(fam);
     for (const ChannelId ch : ChannelsOf(fam.L)) fam.S().Slot(fam.Slot()).ChannelName[ch.Index()] = std::string(fam.L.chanNames[ch.Index()]);
 }
 

@@ -1,24 +1,16 @@
 #include "commands/output_senders.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
-#include <span>
 #include <string>
 
-#include "commands/band_params.h"
 #include "commands/family.h"
-#include "commands/params.h"
-#include "commands/sender_support.h"
-#include "link/requests.h"
-#include "link/transaction.h"
 
 namespace sonvela {
 namespace {
 
 constexpr int16_t kFilters = 6;
-constexpr uint8_t kDriveBits = 0x3F;
 
 }  // namespace
 
@@ -56,31 +48,6 @@ uint8_t SpeakerDriveByte(int32_t l0, int32_t l1, int32_t l2) {
 
 int32_t SpeakerDriveChoice(uint8_t b, int16_t o) {
     return std::min<int32_t>((b >> (2 * std::clamp<int16_t>(o, 0, 2))) & kDriveFieldMax, kLastDriveChoice);
-}
-
-namespace {
-
-BandValues XoverValues(double hz, uint8_t slope) {
-    BandValues v{};
-    v[kXoverFreqParam.at] = XoverHzValue(hz);
-    v[kXoverSlopeParam.at] = slope;
-    return v;
-}
-
-}  // namespace
-
-SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope) {
-    return SetBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, XoverValues(hz, slope));
-}
-
-// The whole byte goes out in the drive row's frame, to its place.
-SendResult SetSpeakerDrive(Shared& s, SlotId slot, uint8_t b) {
-    const Family fam = FamilyOf(s, slot);
-    const ChannelParam& row = kSpeakerDriveParam;
-    if (fam.L.*row.place.byte == kNoByte) return NothingSent();
-    uint8_t& stored = fam.At(fam.L.*row.place.byte);
-    const auto held = static_cast<uint8_t>(b & kDriveBits);
-    return SendThenStore(s, slot, req::DeviceValue(row.code, std::span(&held, 1)), [&] { stored = held; });
 }
 
 }  // namespace sonvela

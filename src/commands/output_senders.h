@@ -1,11 +1,10 @@
 #pragma once
-// Outputs: the two crossover filters of each output and the speaker drive of all three outputs
-// (an output's routing is commands/routing.h).
+// Outputs' encodings: the two crossover filters of each output and the speaker drive of all three
+// outputs (an output's routing is commands/routing.h). Their rows and setters sit above this file.
 
 #include <cstdint>
 #include <string>
 
-#include "link/transaction.h"
 #include "shell/device_types.h"
 #include "shell/slot.h"
 
@@ -47,16 +46,9 @@ uint8_t SpeakerDriveByte(int32_t l0, int32_t l1, int32_t l2);
 // The item output o (0..2) shows for drive byte b: its field, at most the last item.
 int32_t SpeakerDriveChoice(uint8_t b, int16_t o);
 
-// Filter k of output ch of `slot`: the frequency (kept within 20..20000 Hz, whole Hz) and slope code
-// (at most 12), sent first with CmdSetXover through the filter's rows (commands/band_params.h), then
-// its three image bytes when the device took it; nothing for a channel that is no output or k
-// outside 0..1.
-SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope);
-
-// The speaker-drive byte b of `slot`, bits 6 and 7 cleared: CmdSetSpeakerDrive, then the image byte when
-// the device took it; nothing for a family whose layout has no drive byte.
-SendResult SetSpeakerDrive(Shared& s, SlotId slot, uint8_t b);
-// The crossover's show and operation are in editor/output_senders_view.h; the speaker drive's are
-// those of the strip's controls, editor/param_views.h.
+// A crossover filter is set through its band rows (SetXover, commands/band_params.h), the speaker
+// drive through its strip row (kSpeakerDriveParam, commands/params.h). The crossover's show and
+// operation are in editor/output_senders_view.h; the speaker drive's are those of the strip's
+// controls, editor/param_views.h.
 
 }  // namespace sonvela

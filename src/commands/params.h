@@ -31,10 +31,9 @@ namespace sonvela {
 
 class Family;
 
-// A channel's value as a row holds it: gain the byte; delay the whole milliseconds times 256 plus
-// the fine steps; polarity and mute the flag (1 on, the channel's bit of the family's polarity or
-// mute byte); speaker drive the output's drive item.
-using ParamValue = int32_t;
+// A channel's value (ParamValue, commands/byte_scale.h) as a row holds it: gain the byte; delay the
+// whole milliseconds times 256 plus the fine steps; polarity and mute the flag (1 on, the channel's
+// bit of the family's polarity or mute byte); speaker drive the output's drive item.
 
 // Which link group moves a parameter: the edited channel's own (inputs or outputs), only the
 // outputs' group, or none (a channel's routing stays its own).

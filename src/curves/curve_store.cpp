@@ -109,17 +109,115 @@ void SumChannelBands(Shared& s, SlotId slot, const CurveLayout& l, ChannelId ch,
     Sum(s, slot, l, ch, bands.data());
 }
 
+namespace {
+
+bool IsBand(int16_t band) { return band >= 0 && Idx(band) < kEqBands; }
+bool IsXover(int16_t k) { return k >= 0 && Idx(k) < kXovers; }
+
+// Band b's and filter k's curves computed from the source when they are stale.
+void FreshBand(Shared& s, SlotId slot, SlotCurves& c, int16_t b) {
+    if (!IsBand(b) || !c.BandStale[Idx(b)]) return;
+    c.BandStale.reset(Idx(b));
+    CalcBandCurve(s, slot, b, c.Source->band(s, slot, b));
+}
+void FreshXover(Shared& s, SlotId slot, SlotCurves& c, int16_t k) {
+    if (!IsXover(k) || !c.XoverStale[Idx(k)]) return;
+    c.XoverStale.reset(Idx(k));
+    CalcXoverCurve(s, slot, k, c.Source->xover(s, slot, k));
+}
+
+// Channel ch's stale filters and bands computed from the source, then its sum: all its bands at
+// once (each added while it is still in the cache) when all are stale, else the stale ones alone
+// and the sum from the store.
+void Freshen(Shared& s, SlotId slot, ChannelId ch) {
+    SlotCurves& c = CurvesOf(s, slot);
+    if (!c.ChanStale[ch.Index()]) return;
+    const CurveLayout& l = CurveLayoutOf(s, slot);
+    c.ChanStale.reset(ch.Index());
+    if (ch.Number() >= l.Channels) return;
+    if (ch.Number() >= l.FirstOutput) {
+        const auto hp = static_cast<int16_t>(2 * (ch.Number() - l.FirstOutput));
+        FreshXover(s, slot, c, hp);
+        FreshXover(s, slot, c, static_cast<int16_t>(hp + 1));
+    }
+    const int16_t base = l.BandBase[ch.Index()];
+    const int16_t count = BandCount(l, ch);
+    int16_t stale = 0;
+    for (int16_t b = base; b < base + count; ++b) stale = static_cast<int16_t>(stale + (c.BandStale[Idx(b)] ? 1 : 0));
+    if (stale == count) {
+        std::array<BandShape, kInputBands> shapes{};
+        for (int16_t b = 0; b < count; ++b) {
+            c.BandStale.reset(Idx(base + b));
+            shapes[Idx(b)] = c.Source->band(s, slot, static_cast<int16_t>(base + b));
+        }
+        return SumChannelBands(s, slot, l, ch, std::span(shapes).first(Idx(count)));
+    }
+    for (int16_t b = base; stale > 0 && b < base + count; ++b) FreshBand(s, slot, c, b);
+    SumChannel(s, slot, l, ch);
+}
+
+}  // namespace
+
+void MarkBandStale(Shared& s, SlotId slot, const CurveSource& source, int16_t band) {
+    const std::optional<ChannelId> ch = IsBand(band) ? ChannelOfBand(CurveLayoutOf(s, slot), band) : std::nullopt;
+    if (!ch) return;
+    SlotCurves& c = CurvesOf(s, slot);
+    c.Source = &source;
+    c.BandStale.set(Idx(band));
+    c.ChanStale.set(ch->Index());
+}
+
+void MarkXoverStale(Shared& s, SlotId slot, const CurveSource& source, int16_t k) {
+    if (!IsXover(k)) return;
+    SlotCurves& c = CurvesOf(s, slot);
+    c.Source = &source;
+    c.XoverStale.set(Idx(k));
+    c.ChanStale.set(ChannelOfXover(CurveLayoutOf(s, slot), k).Index());
+}
+
+void MarkSumStale(Shared& s, SlotId slot, ChannelId ch) { CurvesOf(s, slot).ChanStale.set(ch.Index()); }
+
+void MarkAllStale(Shared& s, SlotId slot, const CurveSource& source) {
+    SlotCurves& c = CurvesOf(s, slot);
+    c.Source = &source;
+    c.BandStale.set();
+    c.XoverStale.set();
+    c.ChanStale.set();
+}
+
+const Curve& ChanCurve(Shared& s, SlotId slot, ChannelId ch) {
+    Freshen(s, slot, ch);
+    return CurvesOf(s, slot).ChanResp[ch.Index()];
+}
+
+const Curve& BandCurve(Shared& s, SlotId slot, int16_t band) {
+    SlotCurves& c = CurvesOf(s, slot);
+    FreshBand(s, slot, c, band);
+    return c.BandResp.at(Idx(band));
+}
+
+const Curve& XoverCurve(Shared& s, SlotId slot, int16_t k) {
+    SlotCurves& c = CurvesOf(s, slot);
+    FreshXover(s, slot, c, k);
+    return c.XoverResp.at(Idx(k));
+}
+
 void CalcBandRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t band, const BandShape& shape) {
     const std::optional<ChannelId> ch = ChannelOfBand(l, band);
     if (!ch) return;
+    Freshen(s, slot, *ch);
+    CurvesOf(s, slot).BandStale.reset(Idx(band));
     CalcBandCurve(s, slot, band, shape);
     SumChannel(s, slot, l, *ch);
 }
 
 void CalcXoverRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t k, const XoverShape& shape) {
-    if (k < 0 || k >= static_cast<int16_t>(kXovers)) return;
+    if (!IsXover(k)) return;
+    const ChannelId ch = ChannelOfXover(l, k);
+    Freshen(s, slot, ch);
+    CurvesOf(s, slot).XoverStale.reset(Idx(k));
     CalcXoverCurve(s, slot, k, shape);
-    SumChannel(s, slot, l, ChannelOfXover(l, k));
+    SumChannel(s, slot, l, ch);
 }
 
 }  // namespace sonvela

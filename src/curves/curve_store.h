@@ -25,8 +25,30 @@
 
 namespace sonvela {
 
-// The curves of a slot, made at 0 dB on first use.
+// The curves of a slot, made at 0 dB on first use. Read as they are stored; ChanCurve and its
+// kin below read them fresh.
 SlotCurves& CurvesOf(Shared& s, SlotId slot);
+
+// --- freshness: the store is the one owner of what is stale --------------------------------------
+//
+// Whoever writes a band's bytes marks its curve stale (with the source its shape is read from: the
+// model, commands/band_params.h); a curve is computed when it is next read. A band's or a
+// crossover filter's mark marks its channel's sum too.
+struct CurveSource {
+    BandShape (*band)(Shared& s, SlotId slot, int16_t band);
+    XoverShape (*xover)(Shared& s, SlotId slot, int16_t k);
+};
+void MarkBandStale(Shared& s, SlotId slot, const CurveSource& source, int16_t band);
+void MarkXoverStale(Shared& s, SlotId slot, const CurveSource& source, int16_t k);
+// Channel ch's sum alone (its EQ's bypass changed).
+void MarkSumStale(Shared& s, SlotId slot, ChannelId ch);
+// Every curve of the slot (a whole image arrived).
+void MarkAllStale(Shared& s, SlotId slot, const CurveSource& source);
+// Channel ch's sum, band `band` and crossover filter k as the model holds them: what is stale is
+// computed first (a channel's stale bands and filters with it).
+const Curve& ChanCurve(Shared& s, SlotId slot, ChannelId ch);
+const Curve& BandCurve(Shared& s, SlotId slot, int16_t band);
+const Curve& XoverCurve(Shared& s, SlotId slot, int16_t k);
 
 // The curve layout of the slot's family.
 const CurveLayout& CurveLayoutOf(const Shared& s, SlotId slot);
@@ -50,7 +72,8 @@ void SumChannel(Shared& s, SlotId slot, const CurveLayout& l, ChannelId ch);
 void SumChannelBands(Shared& s, SlotId slot, const CurveLayout& l, ChannelId ch, std::span<const BandShape> bands);
 
 // One band or crossover filter and its channel's sum on layout `l` (whatever the slot's type
-// says), without drawing.
+// says), without drawing; the channel's other curves are made fresh first. The shape given need
+// not be the model's (a band marker on its way): it stays until the band is next marked.
 void CalcBandRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t band, const BandShape& shape);
 void CalcXoverRespIn(Shared& s, SlotId slot, const CurveLayout& l, int16_t k, const XoverShape& shape);
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the editors and the command layer call of the response curves: the recomputation of the
-// curve store. Every routine works on the slot its caller names; both families run the same
+// curve store with shapes given (a marker's preview; the model's curves are marked stale and read
+// fresh, curve_store.h). Every routine works on the slot its caller names; both families run the same
 // bodies, told apart by the layout of the slot's family (curve_store.h). Nothing here draws: the
 // caller tells the slot's editor which channel's curve changed (ModelPart::Curve), and the editor
 // draws it (editor/graph_view.h).
@@ -24,7 +25,7 @@ std::optional<ChannelId> UpdateXoverResp(Shared& s, SlotId slot, int16_t k, cons
 // Recomputes every band of channel ch from `bands` (its shapes in band order) and its sum; nothing
 // for a channel the slot's family does not have.
 void RecalcChannelBands(Shared& s, SlotId slot, ChannelId ch, std::span<const BandShape> bands);
-// Recomputes crossover filter k alone (the channel's sum follows with its bands).
+// Recomputes crossover filter k alone (the channel's sum follows with its bands, or when it is read).
 void RecalcXoverResp(Shared& s, SlotId slot, int16_t k, const XoverShape& shape);
 
 }  // namespace sonvela

@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "curves/curve_store.h"
 #include "link/packing.h"
 #include "shell/device_types.h"
 #include "shell/editor_constants.h"
@@ -110,9 +111,8 @@ double PointX(const GraphScale& g, int16_t point) {
     return DecadeX(g, static_cast<size_t>(std::clamp<int16_t>(point, 0, kPointCount - 1)));
 }
 
-const Curve* StoredChanResp(const Shared& s, SlotId slot, ChannelId ch) {
-    const auto& curves = s.Slot(slot).Curves;
-    return curves ? &curves->ChanResp[ch.Index()] : nullptr;
+const Curve* StoredChanResp(Shared& s, SlotId slot, ChannelId ch) {
+    return s.Slot(slot).Curves ? &ChanCurve(s, slot, ch) : nullptr;
 }
 
 size_t PlaceCurvePoints(const GraphScale& g, double w, double h, std::span<const double, kPointCount> y,
@@ -178,7 +178,7 @@ std::array<double, kPointCount> CurveY(const GraphScale& g, const Curve* curve) 
 }
 }  // namespace
 
-std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, SlotId slot, ChannelId ch) {
+std::array<double, kPointCount> StoredCurveY(Shared& s, const GraphScale& g, SlotId slot, ChannelId ch) {
     return CurveY(g, StoredChanResp(s, slot, ch));
 }
 

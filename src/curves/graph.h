@@ -44,9 +44,9 @@ size_t PlaceCurvePoints(const GraphScale& g, double w, double h, std::span<const
 size_t PlaceCurvePointsPlain(const GraphScale& g, double w, double h, std::span<const double, kPointCount> y,
                              std::span<ui::DrawPoint, kPointCount> points);
 
-// The stored curve of channel ch of `slot`; nullptr while the slot has none yet (0 dB).
-const Curve* StoredChanResp(const Shared& s, SlotId slot, ChannelId ch);
+// The curve of channel ch of `slot`, fresh (curve_store.h); nullptr while the slot has none yet (0 dB).
+const Curve* StoredChanResp(Shared& s, SlotId slot, ChannelId ch);
 // y of every point of channel ch's stored curve in scale g, before rounding (0 dB without one).
-std::array<double, kPointCount> StoredCurveY(const Shared& s, const GraphScale& g, SlotId slot, ChannelId ch);
+std::array<double, kPointCount> StoredCurveY(Shared& s, const GraphScale& g, SlotId slot, ChannelId ch);
 
 }  // namespace sonvela

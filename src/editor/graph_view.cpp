@@ -5,6 +5,7 @@
 
 #include "commands/band_params.h"
 #include "commands/family.h"
+#include "curves/curve_store.h"
 #include "curves/curves.h"
 #include "editor/editor_controls.h"
 #include "editor/family_editors.h"
@@ -108,7 +109,10 @@ void RedrawRecomputed(Shared& s, SlotId slot, Recompute recompute) {
 }  // namespace
 
 void RedrawBandResp(Shared& s, SlotId slot, int16_t band) {
-    RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) { return UpdateBandResp(s, at, band, EqBandShape(fam, band)); });
+    RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) {
+        RenewBandCurve(fam, band);
+        return ChannelOfBand(CurveLayoutOf(s, at), band);
+    });
 }
 
 void RedrawBandPreview(Shared& s, SlotId slot, int16_t band, double hz, double db) {
@@ -116,7 +120,11 @@ void RedrawBandPreview(Shared& s, SlotId slot, int16_t band, double hz, double d
 }
 
 void RedrawXoverResp(Shared& s, SlotId slot, int16_t k) {
-    RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) { return UpdateXoverResp(s, at, k, XoverShapeOf(fam, k)); });
+    RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) -> std::optional<ChannelId> {
+        if (k < 0 || k >= static_cast<int16_t>(kXovers)) return std::nullopt;
+        RenewXoverCurve(fam, k);
+        return ChannelOfXover(CurveLayoutOf(s, at), k);
+    });
 }
 
 void RenderCurveChange(Shared& s, SlotId slot, ChannelId ch, int16_t onView) {

@@ -86,8 +86,9 @@ void DrawRespGrid(Shared& s, SlotId slot);
 // without a channel, or for one the family lacks). Nothing while the editor is not loaded.
 void RedrawChannelResp(Shared& s, SlotId slot, std::optional<ChannelId> ch);
 
-// An edit of the editor's own: recomputes one EQ band (or crossover filter k) from the model and its
-// channel's sum (UpdateBandResp, UpdateXoverResp), then redraws that channel on the editor graph.
+// An edit of the editor's own: redraws the channel of one EQ band (or crossover filter k) on the
+// editor graph, the band's curve and its channel's sum read fresh from the model (a marker's
+// preview in its place dropped: RenewBandCurve, RenewXoverCurve).
 void RedrawBandResp(Shared& s, SlotId slot, int16_t band);
 void RedrawXoverResp(Shared& s, SlotId slot, int16_t k);
 // The same for a band marker on its way: the band's curve with frequency hz and gain db, the

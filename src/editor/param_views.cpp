@@ -7,7 +7,6 @@
 #include <variant>
 
 #include "commands/delay.h"
-#include "commands/output_senders.h"
 #include "commands/params.h"
 #include "commands/routing.h"
 #include "commands/sender_support.h"
@@ -91,14 +90,9 @@ ParamValue Given(const EditorFamily& fam, const ChannelParam& p, const StripTogg
 ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripUpDowns& k, ChannelId ch) {
     return DelayValue(k.whole(fam.Ctl())[ch.Number()].Value(), k.fine(fam.Ctl())[ch.Number()].Value());
 }
-// One byte carries every output's item: each list as it stands.
-ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripOutputLists& k, ChannelId) {
-    auto& lists = k.lists(fam.Ctl());
-    const auto item = [&](int16_t o) { return std::clamp(lists[o].ListIndex(), 0, kDriveFieldMax); };
-    const int32_t l2 = item(2);
-    const int32_t l1 = item(1);
-    const int32_t l0 = item(0);
-    return SpeakerDriveByte(l0, l1, l2);
+// The output's own list: the row puts its item into the one byte of every output.
+ParamValue Given(const EditorFamily& fam, const ChannelParam&, const StripOutputLists& k, ChannelId ch) {
+    return k.lists(fam.Ctl())[fam.OutputIndex(ch)].ListIndex();
 }
 
 void ShowOn(const EditorFamily& fam, const StripControl& c, ChannelId ch) {
@@ -118,17 +112,9 @@ void EachChannelOf(const EditorFamily& fam, const ChannelParam& p, Each each) {
 SendResult Set(const EditorFamily& fam, const StripControl& c, const ChannelEdit& e) {
     return std::visit(
         [&](const auto& k) {
-            using Kind = std::decay_t<decltype(k)>;
-            if constexpr (std::is_same_v<Kind, StripOutputLists>) {
-                // The edit is the whole drive byte: every output's list shows it.
-                const SendResult r = SetSpeakerDrive(fam.S(), fam.Slot(), static_cast<uint8_t>(e.value));
-                EachChannelOf(fam, *c.row, [&](ChannelId o) { Show(fam, *c.row, k, o); });
-                return r;
-            } else {
-                const SendResult r = SetParam(fam, *c.row, e.ch, e.value);
-                Show(fam, *c.row, k, e.ch);
-                return r;
-            }
+            const SendResult r = SetParam(fam, *c.row, e.ch, e.value);
+            Show(fam, *c.row, k, e.ch);
+            return r;
         },
         c.control);
 }

@@ -31,13 +31,11 @@ SendResult LinkBlockOf(const Family& fam, const ParamBlock* block, ChannelId edi
 }
 
 // The whole band travels, one request per member: every value of its rows (commands/band_params.h),
-// an EQ band's type and on/off state too. A member's band is recomputed after its store.
+// an EQ band's type and on/off state too (its store marks the member's curve stale).
 SendResult LinkBandOf(const Family& fam, ChannelId edited, const BandFrame* f, int16_t row) {
     if (!HasBand(fam, *f, edited, row)) return NothingSent();
     return EachLinkMember(fam.S(), fam.Slot(), edited, LinkKindOf(f->link), [&](ChannelId k) {
-        SendResult r = SetBandValues(fam, *f, k, row, BandValuesAt(fam, *f, edited, row));
-        if (r.Applied() && HasBand(fam, *f, k, row)) RecalcBand(fam, *f, k, row);
-        return r;
+        return SetBandValues(fam, *f, k, row, BandValuesAt(fam, *f, edited, row));
     });
 }
 
@@ -46,12 +44,7 @@ SendResult LinkEqBypassOf(const Family& fam, ChannelId edited) {
     const SlotId slot = fam.Slot();
     return EachLinkMember(s, slot, edited, LinkKind::Any, [&](ChannelId t) {
         const auto flag = static_cast<uint8_t>(ChanEqBypass(fam.L, fam.Dsp(), edited));
-        SendResult r = SetEqBypass(s, slot, t, flag);
-        if (r.Failed()) return r;
-        // A bypassed EQ leaves the bands out of the channel's sum: its first band renews that.
-        const int16_t bands = flag == 0 ? BandCount(fam, kEqBandFrame, t) : 1;
-        for (int16_t k = 0; k < bands; ++k) RecalcBand(fam, kEqBandFrame, t, k);
-        return r;
+        return SetEqBypass(s, slot, t, flag);
     });
 }
 

@@ -121,22 +121,27 @@ struct FamilyLayout {
     std::span<const uint8_t> (*storedProgramView)(const DeviceSlot& slot, size_t p);
 };
 
-// The device-data bytes a device comes from the factory with, beside its factory image and mixer:
-// each at its place in the family's layout. The rest of the device data is left as it is.
-struct FactoryDataByte {
+// A byte of the device data described once: its name, its place in the family's layout and the
+// value a device comes from the factory with. A device-wide setting kept in the device data takes
+// its row's place from it (commands/device_wide.h); the factory preset writes each of
+// kFactoryDataBytes beside the factory image and mixer, and leaves the rest of the device data as
+// it is.
+struct DataByte {
+    const char* name;
     int16_t FamilyLayout::*at;
-    uint8_t value;
+    uint8_t factory;
 };
-inline constexpr std::array<FactoryDataByte, 8> kFactoryDataBytes{{
-    {&FamilyLayout::standbyData, 1},
-    {&FamilyLayout::sleepData, 0},
-    {&FamilyLayout::delayUnitData, 1},
-    {&FamilyLayout::triggerBitsData, 0},
-    {&FamilyLayout::stbyMirrorData, 0},
-    {&FamilyLayout::noiseTypeData, 0},
-    {&FamilyLayout::noiseLevelData, 0},
-    {&FamilyLayout::ledModeData, 2},
-}};
+inline constexpr DataByte kStandbyData{"Standby", &FamilyLayout::standbyData, 1};
+inline constexpr DataByte kSleepData{"SleepMode", &FamilyLayout::sleepData, 0};
+inline constexpr DataByte kDelayUnitData{"DelayUnit", &FamilyLayout::delayUnitData, 1};
+inline constexpr DataByte kTriggerBitsData{"TriggerBits", &FamilyLayout::triggerBitsData, 0};
+inline constexpr DataByte kStbyMirrorData{"StbyMirroring", &FamilyLayout::stbyMirrorData, 0};
+inline constexpr DataByte kNoiseTypeData{"NoiseType", &FamilyLayout::noiseTypeData, 0};
+inline constexpr DataByte kNoiseLevelData{"NoiseLevel", &FamilyLayout::noiseLevelData, 0};
+inline constexpr DataByte kLedModeData{"LedMode", &FamilyLayout::ledModeData, 2};
+inline constexpr std::array<const DataByte*, 8> kFactoryDataBytes{&kStandbyData,    &kSleepData,     &kDelayUnitData,
+                                                                  &kTriggerBitsData, &kStbyMirrorData, &kNoiseTypeData,
+                                                                  &kNoiseLevelData,  &kLedModeData};
 
 // The channels `layout` has, in order: inputs, then outputs.
 inline std::span<const ChannelId> ChannelsOf(const FamilyLayout& layout) {

@@ -466,7 +466,7 @@ TEST_P(BandSetter, TheModelsValuesFollowTheRow) {
     ASSERT_TRUE(SetBandParam(fam, kBandBypassParam, Ch(0), 3, 1).Applied());
     EXPECT_EQ(unit(kBandBypassParam), 1.0);
     EXPECT_DOUBLE_EQ(unit(kBandGainParam), 0);
-    for (double v : CurvesOf(S(), kSlot).BandResp[Band()]) ASSERT_EQ(v, 0.0);
+    for (double v : BandCurve(S(), kSlot, static_cast<int16_t>(Band()))) ASSERT_EQ(v, 0.0);
     ASSERT_TRUE(SetBandParam(fam, kXoverSlopeParam, Ch(Output()), 0, 7).Applied());
     EXPECT_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, static_cast<int16_t>(Filter())), 7);
     EXPECT_EQ(XoverValue(S(), kSlot, kXoverFreqParam, static_cast<int16_t>(Filter())), 1000);
@@ -482,7 +482,7 @@ TEST_P(BandSetter, ASetBandIsRecomputed) {
         if (std::abs(PointFreq[i] - 1000) < std::abs(PointFreq[at] - 1000)) at = i;
     }
     ASSERT_NEAR(PointFreq[at], 1000, 10);
-    EXPECT_NEAR(CurvesOf(S(), kSlot).BandResp[Band()][at], 6, 0.05);
+    EXPECT_NEAR(BandCurve(S(), kSlot, static_cast<int16_t>(Band()))[at], 6, 0.05);
 }
 
 // A change the device did not take leaves the model and the curves as they were, for every row.
@@ -490,7 +490,7 @@ TEST_P(BandSetter, AFailedSendKeepsNothing) {
     const Family fam = FamilyOf(S(), kSlot);
     const ImageStdRec image = Img();
     const Image860RRec image860R = Img860R();
-    const Curve band = CurvesOf(S(), kSlot).BandResp[Band()];
+    const Curve band = BandCurve(S(), kSlot, static_cast<int16_t>(Band()));
     sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
     const std::vector<std::pair<const BandParam*, ParamValue>> cases = {
         {&kBandTypeParam, 0}, {&kBandBypassParam, 1}, {&kBandFreqParam, 80}, {&kBandQParam, 3},
@@ -503,7 +503,7 @@ TEST_P(BandSetter, AFailedSendKeepsNothing) {
     }
     EXPECT_EQ(Img().Dsp, image.Dsp);
     EXPECT_EQ(Img860R().Dsp, image860R.Dsp);
-    EXPECT_EQ(CurvesOf(S(), kSlot).BandResp[Band()], band);
+    EXPECT_EQ(BandCurve(S(), kSlot, static_cast<int16_t>(Band())), band);
 }
 
 // A band the channel lacks sends nothing and keeps nothing: an output's sixth band, an input's

@@ -136,6 +136,30 @@ TEST_F(DeviceWideSetterTest, AFailedSendKeepsNothingOfADeviceWideRow) {
     }
 }
 
+// A setting only one family has (here one the 860R alone would have, and one whose byte the standard
+// layout does not place) is neither sent nor kept nor read on a family without it.
+TEST_F(DeviceWideSetterTest, ASettingTheFamilyLacksSendsAndKeepsNothing) {
+    constexpr DataByte kUnplaced{"NoiseOn", &FamilyLayout::noiseOnData, 0};
+    const DeviceParam only860R{.name = "LedMode860R", .data = &kLedModeData, .held = kLedModeParam.held,
+                               .code = CmdSetLedMode, .inFamily = [](const FamilyLayout& L) { return L.noiseSwitch; }};
+    const DeviceParam unplaced{.name = "NoiseOn", .data = &kUnplaced, .held = kSleepModeParam.held, .code = CmdSetSleepMode};
+    Open(1);
+    const Family fam = FamilyOf(S(), kSlot);
+    const auto before = Img().Data;
+    for (const DeviceParam* row : {&only860R, &unplaced}) {
+        SCOPED_TRACE(row->name);
+        EXPECT_FALSE(HasDeviceParam(fam.L, *row));
+        EXPECT_EQ(SetDeviceParam(fam, *row, 1).Outcome, ExchangeOutcome::Suppressed);  // as with nothing to send
+        StoreDeviceParam(fam, *row, 1);
+        EXPECT_EQ(DeviceValue(fam, *row), 0);
+    }
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Img().Data, before);
+    Open(3);
+    EXPECT_TRUE(SetDeviceParam(FamilyOf(S(), kSlot), only860R, 1).Applied());
+    EXPECT_EQ(Img860R().Data[45], 1);
+}
+
 // The link and trigger rows keep their value in the byte the family places it in (link byte:
 // working memory 350 standard, 510 860R; line output 349 / 509; standby mirroring device data 47;
 // trigger bits 21). A trigger byte goes out in CmdSetTrigger (p6 mirroring, p7 line output, p8

@@ -96,20 +96,13 @@ inline void KeepXoverFilter(Shared& s, SlotId slot, int16_t filter, int32_t hz, 
 }
 
 // The curves of EQ band `band`, of crossover filter `filter` and of every band of channel ch
-// recomputed from the model as the program computes them, each with its channel's sum.
-inline void RecalcModelBand(Shared& s, SlotId slot, int16_t band) {
-    const Family fam = FamilyOf(s, slot);
-    ChannelId ch = kAllChannels[0];
-    int16_t row = 0;
-    if (EqBandRow(fam.L, band, ch, row)) kEqBandFrame.recalc(fam, ch, row);
-}
-inline void RecalcModelXover(Shared& s, SlotId slot, int16_t filter) {
-    const Family fam = FamilyOf(s, slot);
-    kXoverFrame.recalc(fam, Ch(XoverChannel(fam, filter)), static_cast<int16_t>(filter % 2));
-}
+// marked stale after a test wrote the model's bytes by hand, and so computed from the model when
+// next read, each with its channel's sum.
+inline void RecalcModelBand(Shared& s, SlotId slot, int16_t band) { RenewBandCurve(FamilyOf(s, slot), band); }
+inline void RecalcModelXover(Shared& s, SlotId slot, int16_t filter) { RenewXoverCurve(FamilyOf(s, slot), filter); }
 inline void RecalcModelChannel(Shared& s, SlotId slot, int16_t ch) {
     const Family fam = FamilyOf(s, slot);
-    for (int16_t row = 0; row < BandCount(fam, kEqBandFrame, Ch(ch)); ++row) kEqBandFrame.recalc(fam, Ch(ch), row);
+    for (int16_t row = 0; row < BandCount(fam, kEqBandFrame, Ch(ch)); ++row) kEqBandFrame.stale(fam, Ch(ch), row);
 }
 
 // The link flags, bits of the link byte (kChannelLinksParam): the standard models' input pair and a

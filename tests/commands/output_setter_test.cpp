@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/band_params.h"
 #include "commands/family.h"
 #include "commands/output_senders.h"
 #include "commands/params.h"
@@ -129,12 +130,18 @@ TEST_F(OutputSetterTest, SpeakerDriveAndRoutingSetTheImageAndSend) {
         SCOPED_TRACE(type);
         Open(type);
         const int drivePos = type == 3 ? VoltageByte860R : VoltageByteStd;
-        EXPECT_TRUE(SetSpeakerDrive(S(), kSlot, 20).Applied());
-        EXPECT_TRUE(SetSpeakerDrive(S(), kSlot, 0xD5).Applied());  // bits 6 and 7 are written as 0
+        const int left = type == 3 ? 4 : 2;
+        const Family fam = FamilyOf(S(), kSlot);
+        Dsp(type, drivePos) = 0xC0;  // bits 6 and 7 are written as 0
+        // One output's item goes out in the one byte of all three: Right, Sub, then Left on item 1.
+        EXPECT_TRUE(SetParam(fam, kSpeakerDriveParam, Ch(left + 1), 1).Applied());
+        EXPECT_TRUE(SetParam(fam, kSpeakerDriveParam, Ch(left + 2), 1).Applied());
+        EXPECT_TRUE(SetParam(fam, kSpeakerDriveParam, Ch(left), 7).Applied());  // past the list: its last item
         EXPECT_EQ(Dsp(type, drivePos), 21);
-        ASSERT_EQ(Sent().size(), 2u);
-        EXPECT_EQ(Sent()[0], Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 20}));
-        EXPECT_EQ(Sent()[1], Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 21}));
+        ASSERT_EQ(Sent().size(), 3u);
+        EXPECT_EQ(Sent()[0], Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 4}));
+        EXPECT_EQ(Sent()[1], Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 20}));
+        EXPECT_EQ(Sent()[2], Frame(CmdSetSpeakerDrive, {0, 0, 0, 0, 0, 0, 0, 21}));
     }
     // Right to "Input L+R"; a choice past the list is its last item.
     Open(0);

@@ -40,6 +40,10 @@ TEST_F(ApplyCurvesTest, RebuildEqualsThePerChangeRoutines) {
     dsp[BandBypassOfsStd[3] + 1] = 0b10;
     dsp[EqBypassByteStd] = 0b10010;  // InR and Right
     ApplyImageToEditor(S(), kSlot);
+    // Every curve read fresh from the store, as the graphs read them.
+    for (int16_t b = 0; b < 39; ++b) static_cast<void>(BandCurve(S(), kSlot, b));
+    for (int16_t k = 0; k < 6; ++k) static_cast<void>(XoverCurve(S(), kSlot, k));
+    for (int16_t ch = 0; ch < 5; ++ch) static_cast<void>(ChanCurve(S(), kSlot, *ChannelId::Of(ch)));
     const SlotCurves rebuilt = CurvesOf(S(), kSlot);
 
     // The same settings through the per-change routines, over a store full of stale values.
@@ -50,9 +54,10 @@ TEST_F(ApplyCurvesTest, RebuildEqualsThePerChangeRoutines) {
     for (int16_t k = 0; k < 6; ++k) RecalcModelXover(S(), kSlot, k);
     for (int16_t b = 0; b < 39; ++b) RecalcModelBand(S(), kSlot, b);
 
-    for (std::size_t b = 0; b < 39; ++b) EXPECT_EQ(rebuilt.BandResp[b], c.BandResp[b]) << "band " << b;
-    for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(rebuilt.XoverResp[k], c.XoverResp[k]) << "filter " << k;
-    for (std::size_t ch = 0; ch < 5; ++ch) EXPECT_EQ(rebuilt.ChanResp[ch], c.ChanResp[ch]) << "channel " << ch;
+    for (int16_t b = 0; b < 39; ++b) EXPECT_EQ(rebuilt.BandResp[static_cast<std::size_t>(b)], BandCurve(S(), kSlot, b)) << "band " << b;
+    for (int16_t k = 0; k < 6; ++k) EXPECT_EQ(rebuilt.XoverResp[static_cast<std::size_t>(k)], XoverCurve(S(), kSlot, k)) << "filter " << k;
+    for (int16_t ch = 0; ch < 5; ++ch)
+        EXPECT_EQ(rebuilt.ChanResp[static_cast<std::size_t>(ch)], ChanCurve(S(), kSlot, *ChannelId::Of(ch))) << "channel " << ch;
     // The settings reached the curves: a bypassed input sums to 0 dB, the others do not.
     EXPECT_EQ(rebuilt.ChanResp[1], Curve{});
     EXPECT_NE(rebuilt.ChanResp[0], Curve{});

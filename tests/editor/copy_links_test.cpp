@@ -160,7 +160,7 @@ TEST_F(CopyLinksTest, CrossoverOfLeftReachesRightThenSubAndLeavesTheirLowPass) {
                                           Frame(CmdSetXover, {3, 0, 0, 0, 0, 0, 80, 3}),
                                           Frame(CmdSetXover, {4, 0, 0, 0, 0, 0, 80, 3})}));
     // The members' sums were recomputed: they carry the same high-pass as the edited output.
-    EXPECT_EQ(CurvesOf(S(), kSlot).XoverResp[2], CurvesOf(S(), kSlot).XoverResp[0]);
+    EXPECT_EQ(XoverCurve(S(), kSlot, 2), XoverCurve(S(), kSlot, 0));
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
 

@@ -116,11 +116,11 @@ TEST_F(Markers, AMoveWithoutTheButtonEndsTheDragAndNothingIsSent) {
     const double left0 = m.Left();
     const std::string freq0 = F().TxtEqFreq[0].Text();
     const double hz0 = BandUnit(S(), kSlot, kBandFreqParam, 0);
-    const Curve curve0 = CurvesOf(S(), kSlot).ChanResp[0];
+    const Curve curve0 = ChanCurve(S(), kSlot, *ChannelId::Of(0));
     rt_.UserMouseDown(m, 1, 0, 60, 60);
     MoveBy(m, 100, -120);  // some 2 dB up
     EXPECT_NE(F().TxtEqFreq[0].Text(), freq0);
-    EXPECT_NE(CurvesOf(S(), kSlot).ChanResp[0], curve0);
+    EXPECT_NE(ChanCurve(S(), kSlot, *ChannelId::Of(0)), curve0);
     rt_.UserCancelCapture();
     MoveBy(m, 100, 0, 0);
     EXPECT_FALSE(F().Drag().Dragging);
@@ -129,7 +129,7 @@ TEST_F(Markers, AMoveWithoutTheButtonEndsTheDragAndNothingIsSent) {
     EXPECT_EQ(BandUnit(S(), kSlot, kBandFreqParam, 0), hz0);
     EXPECT_EQ(F().TxtEqFreq[0].Text(), freq0);
     EXPECT_DOUBLE_EQ(m.Left(), left0);
-    EXPECT_EQ(CurvesOf(S(), kSlot).ChanResp[0], curve0);
+    EXPECT_EQ(ChanCurve(S(), kSlot, *ChannelId::Of(0)), curve0);
     const double left = m.Left();
     MoveBy(m, 100, 0, 0);
     EXPECT_DOUBLE_EQ(m.Left(), left);

@@ -74,6 +74,7 @@ TEST_F(EditorSim, UnreadableFrequencyOnEnterWarnsAndAddsAQuestionMark) {
 
 TEST_F(EditorSim, SpeakerDriveByteAndRoutingOfOneOutput) {
     Open(0, 4);
+    Img().Dsp[VoltageByteStd] = 1;  // Left on item 1, as the lists show it
     F().ComboVoltage[0].SetListIndex(1);
     F().ComboVoltage[1].SetListIndex(0);
     F().ComboVoltage[2].SetListIndex(0);

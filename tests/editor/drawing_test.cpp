@@ -19,6 +19,7 @@ protected:
     Curve& Chan(int16_t ch) {
         auto& slot = S().Slot(kSlot).Curves;
         if (!slot) slot = std::make_unique<SlotCurves>();
+        slot->ChanStale.reset(static_cast<size_t>(ch));  // written by hand: as the store holds it
         return slot->ChanResp[static_cast<size_t>(ch)];
     }
     // x of point p at design width, from the point's frequency.

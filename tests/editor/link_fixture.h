@@ -61,7 +61,7 @@ protected:
     Bytes ImageBytes(std::size_t at, std::size_t n) {
         return Bytes(Img().Dsp.begin() + static_cast<long>(at), Img().Dsp.begin() + static_cast<long>(at + n));
     }
-    Curve ChanCurve(int16_t ch) { return CurvesOf(S(), kSlot).ChanResp[static_cast<std::size_t>(ch)]; }
+    Curve ChanCurve(int16_t ch) { return ::sonvela::ChanCurve(S(), kSlot, *ChannelId::Of(ch)); }
 
     ClosingWindows closing_{editors_};
 };

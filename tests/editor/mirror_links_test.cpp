@@ -175,16 +175,16 @@ TEST_F(MirrorLinksTest, AMemberTheDeviceDidNotTakeKeepsItsPolarity) {
 }
 
 TEST_F(MirrorLinksTest, SpeakerDriveSendsThePackedByteOncePerMember) {
-    Quietly([&] {
-        for (int16_t o = 0; o < 3; ++o) F().ComboVoltage[o].SetListIndex(1);
-    });
-    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
+    for (int16_t o = 0; o < 3; ++o) {
+        Quietly([&] { F().ComboVoltage[o].SetListIndex(1); });
+        EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2 + o)).Applied());
+    }
     Tick(false, {2, 3});
     int loudClicks = 0;
     F().ComboVoltage.OnClick = [&](int16_t) { ++loudClicks; };
 
     Quietly([&] { F().ComboVoltage[1].SetListIndex(0); });  // Right
-    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(3)).Applied());
     EXPECT_TRUE(LinkSpeakerDrive(S(), kSlot, 1).Applied());
     EXPECT_EQ(F().ComboVoltage[0].ListIndex(), 0);
     EXPECT_EQ(F().ComboVoltage[2].ListIndex(), 1);

@@ -79,13 +79,11 @@ TEST_F(OutputSendersTest, SteeperSlopeFromAnImageStaysUntilAnotherSlopeIsPicked)
 }
 
 TEST_F(OutputSendersTest, SpeakerDriveByteFromTheThreeCombos) {
-    Img().Dsp[VoltageByteStd] = 0xC0;  // bits 6 and 7 are lost at the next send
-    F().ComboVoltage[0].SetListIndex(0);
-    F().ComboVoltage[1].SetListIndex(1);
-    F().ComboVoltage[2].SetListIndex(1);
-    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
+    Img().Dsp[VoltageByteStd] = 0xC0 | 16;  // Sub on item 1; bits 6 and 7 are lost at the next send
+    F().ComboVoltage[1].SetListIndex(1);  // Right
+    EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(3)).Applied());
     EXPECT_EQ(Img().Dsp[VoltageByteStd], 20);
-    F().ComboVoltage[0].SetListIndex(1);
+    F().ComboVoltage[0].SetListIndex(1);  // Left
     EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
     EXPECT_EQ(Img().Dsp[VoltageByteStd], 21);
     const auto sent = Sent();

@@ -129,7 +129,7 @@ void SetInLBell(Shared& s, SlotId slot, double db) {
     KeepBand(s, slot, kBandQParam, band, 1.4);
     KeepBand(s, slot, kBandBypassParam, band, 0);
     KeepEqBypass(s, slot, 0, false);
-    kEqBandFrame.recalc(FamilyOf(s, slot), Ch(0), 0);
+    kEqBandFrame.stale(FamilyOf(s, slot), Ch(0), 0);
 }
 
 // The window opened after the curves changed shows them as they are now, and after a person

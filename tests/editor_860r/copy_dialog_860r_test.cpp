@@ -38,7 +38,7 @@ protected:
         }
         return n;
     }
-    const Curve& Chan(int16_t ch) { return S().Slot(kSlot).Curves->ChanResp[static_cast<size_t>(ch)]; }
+    const Curve& Chan(int16_t ch) { return ChanCurve(S(), kSlot, *ChannelId::Of(ch)); }
 };
 
 TEST_P(CopyDialog860R, ACopyOfTheOtherKindLeavesTheCurveOnView) {

@@ -245,7 +245,7 @@ TEST_F(DelayXover860R, ASlopeSendsItsCodeWithTheBoxsFrequencyAndShapesTheCurve) 
     rt_.UserSelectItem(F().ComboHpLpS[1], kSlopeLr24);
     EXPECT_EQ(Sent(), std::vector<Bytes>{XoverFrame(6, 1, 2500, kSlopeLr24)});
     EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverSlopeParam, 5), kSlopeLr24);
-    const Curve& lowPass = CurvesOf(S(), kSlot).XoverResp[5];
+    const Curve& lowPass = XoverCurve(S(), kSlot, 5);
     EXPECT_LT(lowPass.back(), -40);
 
     ClearSent();
@@ -287,6 +287,7 @@ TEST_F(DelayXover860R, LinkedOutputsTakeTheFilter) {
 
 TEST_F(DelayXover860R, SpeakerDriveByteAndLinkedOutputs) {
     OpenOn(kTabLevels);
+    Img().Dsp[VoltageByte860R] = 4;  // Right on item 1, as the lists show it
     for (int16_t o = 0; o < 3; ++o) F().ComboVoltage[o].SetListIndex(0);
     F().ComboVoltage[1].SetListIndex(1);
     rt_.UserSelectItem(F().ComboVoltage[2], 1);  // Left 0, Right 1, Sub 1
@@ -316,12 +317,12 @@ TEST_F(DelayXover860R, ALostDeviceEndsTheChangeAtItsSender) {
     S().OfflineOnError = true;
     F().TextHpLpF[0].SetText("500");
     const double rightHighPass = XoverValue(S(), kSlot, kXoverFreqParam, 2);
-    const Curve before = CurvesOf(S(), kSlot).XoverResp[0];
+    const Curve before = XoverCurve(S(), kSlot, 0);
     sim_->FallSilentAfter(0, devsim::Failure::DropConnection);
     rt_.UserSelectItem(F().ComboHpLpS[0], kSlopeLr24);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
     EXPECT_EQ(Sent().size(), 1u);
-    EXPECT_EQ(CurvesOf(S(), kSlot).XoverResp[0], before);
+    EXPECT_EQ(XoverCurve(S(), kSlot, 0), before);
     EXPECT_DOUBLE_EQ(XoverValue(S(), kSlot, kXoverFreqParam, 2), rightHighPass);
 }
 

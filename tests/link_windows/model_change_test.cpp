@@ -8,6 +8,7 @@
 
 #include "../editor/fired_controls.h"
 #include "../commands/model_values.h"
+#include "commands/band_params.h"
 #include "commands/channel_copy.h"
 #include "commands/output_senders.h"
 #include "device_list_fixture.h"
