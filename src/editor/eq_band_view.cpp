@@ -7,18 +7,6 @@
 #include "editor/editor_family.h"
 
 namespace sonvela {
-namespace {
-
-SendResult SendEqGainOf(const EditorFamily& fam, int16_t index) {
-    const std::optional<PageBand> b = PageBandOf(fam, index);
-    if (!b) return NothingSent();
-    const std::optional<ParamValue> gain = BandControlValue(fam, kBandGainParam, b->ch, b->row);
-    if (!gain) return NothingSent();
-    const BandEdit edit[] = {{&kBandGainParam, *gain}};
-    return SendBandEdits(fam, kEqBandFrame, b->ch, b->row, edit);
-}
-
-}  // namespace
 
 std::optional<PageBand> PageBandOf(const EditorFamily& fam, int16_t index) {
     if (fam.Window() == nullptr) return std::nullopt;
@@ -38,7 +26,5 @@ SendResult SendEqBandEdits(const EditorFamily& fam, int16_t index, std::span<con
     if (!b) return NothingSent();
     return SendBandEdits(fam, kEqBandFrame, b->ch, b->row, edits);
 }
-
-SendResult SendEqBand(Shared& s, SlotId slot, int16_t index) { return OnEditor(s, slot, SendEqGainOf, index); }
 
 }  // namespace sonvela

@@ -30,8 +30,4 @@ void ShowEqBand(const EditorFamily& fam, int16_t index);
 // Band `index` with `edits` in place (SendBandEdits), sent and shown.
 SendResult SendEqBandEdits(const EditorFamily& fam, int16_t index, std::span<const BandEdit> edits);
 
-// The gain controls' send (their value family, editor/value_control.h): the band with the gain its
-// slider, set by the thumb, box or slider that moved, holds.
-SendResult SendEqBand(Shared& s, SlotId slot, int16_t index);
-
 }  // namespace sonvela

@@ -118,7 +118,10 @@ SendResult LinkCompressorOf(const EditorFamily& fam, const ValueEdit& e) { retur
 SendResult LinkLimiterOf(const EditorFamily& fam, const ValueEdit& e) { return LinkLimiter(fam.S(), fam.Slot(), e.ch); }
 // The EQ gain's band goes whole as its controls hold it (editor/eq_band_view.h).
 uint8_t EqGainByteOf(int16_t, int32_t step) { return kEqGainScale.byteOfStep(step); }
-SendResult SendEqGainOf(const EditorFamily& fam, const ValueEdit& e) { return SendEqBand(fam.S(), fam.Slot(), e.index); }
+SendResult SendEqGainOf(const EditorFamily& fam, const ValueEdit& e) {
+    const BandEdit edit[] = {{&kBandGainParam, e.b}};
+    return SendEqBandEdits(fam, e.index, edit);
+}
 SendResult LinkEqBandOf(const EditorFamily& fam, const ValueEdit& e) { return LinkEqBand(fam.S(), fam.Slot(), e.ch, e.index); }
 
 // A strip row's fader (commands/params.h), its family made from its entry in kStripControls

@@ -207,8 +207,9 @@ TEST_F(EqPageTest, TheOperationsOfASlotWithoutAnEditorSendNothing) {
     for (int16_t type : {0, 3}) {
         SCOPED_TRACE(type);
         S().Slots[kOther].DevType = type;
-        EXPECT_EQ(SendEqBand(S(), *SlotId::Of(kOther), 0).Outcome, ExchangeOutcome::Refused);
         const EditorFamily fam = EditorFamilyOf(S(), *SlotId::Of(kOther));
+        const BandEdit gain[] = {{&kBandGainParam, 20}};
+        EXPECT_EQ(SendEqBandEdits(fam, 0, gain).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(SendEqBypass(fam, 1).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(FlattenEq(fam).Outcome, ExchangeOutcome::Refused);
         const BandEdit off[] = {{&kBandBypassParam, 1}};
