@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "editor/family_editors.h"
+#include "editor/frm_view_graph.h"
 #include "shell/device_types.h"
 #include "shell/program_dialogs.h"
 #include "shell/state.h"
@@ -64,6 +65,7 @@ void MarkEditorOpen(Shared& s, SlotId slot, const EditorForm& f) {
     DeviceSlot& d = s.Slot(slot);
     f.Ctl().EditorHwnd = f.Handle();
     d.DevDataValid = true;
+    if (s.ViewGraphs != nullptr) s.ViewGraphs->ReadCurvesAhead(slot);
 }
 
 void QueryCloseEditor(EditorForm& f, Shared& s, SlotId slot, int16_t& cancel) {

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "commands/family.h"
+#include "curves/graph.h"
 #include "editor/editor_look.h"
 #include "link/device_text.h"
 #include "link/packing.h"
@@ -242,6 +244,17 @@ void ViewGraphWindows::RehearseOnceBuilt(const ViewGraphFamily& family) {
         // A piece of idle time at most for each part of the rehearsal, as for the build.
         if (f.BuildingAhead() || !f.RehearseUntil(rt_.NowUs() + ui::Runtime::kIdleSliceUs)) RehearseOnceBuilt(family);
     });
+}
+
+void ViewGraphWindows::ReadCurvesAhead(SlotId slot) {
+    std::weak_ptr<bool> alive = alive_;
+    for (const ChannelId ch : ChannelsOf(FamilyOf(s_, slot).L)) {
+        rt_.PostIdle([this, alive, slot, ch] {
+            // The slot may hold another family by now: its channels are read as they stand.
+            if (alive.expired() || !FamilyOf(s_, slot).IsChannel(ch)) return;
+            [[maybe_unused]] const Curve* curve = StoredChanResp(s_, slot, ch);
+        });
+    }
 }
 
 ViewGraphWindows::~ViewGraphWindows() {

@@ -136,6 +136,11 @@ public:
     FrmViewGraph& Of(const ViewGraphFamily& family);
     FrmViewGraph& Std() { return Of(kViewGraphStd); }
 
+    // The slot's channel curves read once in idle time, a channel a piece: a whole image marks every
+    // curve stale and only the page in front reads its own, so View All's first click would compute
+    // the rest while a person waits, where every later click finds them computed.
+    void ReadCurvesAhead(SlotId slot);
+
 private:
     // Opens `family`'s window unseen once in idle time, after the pieces of its build ahead.
     void RehearseOnceBuilt(const ViewGraphFamily& family);
