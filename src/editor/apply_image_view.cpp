@@ -15,7 +15,6 @@
 #include "editor/delay_view.h"
 #include "editor/device_wide_view.h"
 #include "editor/editor_family.h"
-#include "editor/frm_view_graph.h"
 #include "editor/graph_view.h"
 #include "editor/input_source_view.h"
 #include "editor/page_buttons_view.h"
@@ -34,7 +33,6 @@ void ApplyImageOf(const EditorFamily& fam) {
     const SlotId slot = fam.Slot();
     const ui::Runtime::RefreshHold together(fam.Window()->Rt());
     TakeImage(fam);
-    if (s.ViewGraphs != nullptr) s.ViewGraphs->ReadCurvesAhead(slot);
 
     ShowDeviceWide(fam);
     ShowRoutingDiagram(fam);

@@ -136,9 +136,10 @@ public:
     FrmViewGraph& Of(const ViewGraphFamily& family);
     FrmViewGraph& Std() { return Of(kViewGraphStd); }
 
-    // The slot's channel curves read once in idle time, a channel a piece: a whole image marks every
-    // curve stale and only the page in front reads its own, so View All's first click would compute
-    // the rest while a person waits, where every later click finds them computed.
+    // The slot's channel curves read once in idle time after its editor opened, a channel a piece:
+    // the image read marks every curve stale and only the page in front reads its own, so View All's
+    // first click would compute the rest while a person waits, where every later click finds them
+    // computed. (Not after a preset or a recall: the program store's wait measured it.)
     void ReadCurvesAhead(SlotId slot);
 
 private:
