@@ -90,8 +90,7 @@ private:
 };
 
 void ShowChannelPageOf(const EditorFamily& fam) {
-    Shared& s = fam.S();
-    const ChannelId ch = PageChannel(s, fam.Slot());
+    const ChannelId ch = fam.Ctl().CurChannel;
     if (!fam.IsChannel(ch)) return;
     PageView page(fam, ch);
     if (fam.IsInput(ch)) {

@@ -68,7 +68,7 @@ void ShowMeterPointOf(const EditorFamily& fam, int16_t label) {
     Shared& s = fam.S();
     const SlotId slot = fam.Slot();
     // The page's own label (7 and above) shows the channel on the page.
-    const std::optional<ChannelId> c = label >= 7 ? PageChannel(s, slot) : ChannelId::Of(label);
+    const std::optional<ChannelId> c = label >= 7 ? std::optional<ChannelId>(fam.Ctl().CurChannel) : ChannelId::Of(label);
     if (!c || !fam.IsChannel(*c)) return;
     const auto point = static_cast<size_t>(std::clamp<int16_t>(SlotDevRec(s, slot).MeterPoint[c->Index()], 0, 2));
     const std::string_view text = fam.IsInput(*c) ? MeterPointIn[point] : MeterPointOut[point];
