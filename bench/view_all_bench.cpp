@@ -20,7 +20,10 @@
 // (checked or not) and its caption as QStaticText in its colour; the focus frame round the first
 // box's caption as a dialog opens; and the Close button as the style draws it. No widget per box.
 // The places, captions and fonts are read from an untimed opening after the first click; the floor
-// is shown once, untimed, before it is timed. A curve leaves out the points that lie within a fifth
+// is shown once, untimed, before it is timed.
+// Every click, the first, the later ones and the floor's, starts from the state a person is in: the
+// editor in front and active (brought there untimed where the last closing left no window active),
+// so that each side pays alike for the editor giving up the activation as the window opens. A curve leaves out the points that lie within a fifth
 // of a pixel of the line drawn past them (some 1,600 points over a few hundred pixels), as the
 // program's picture does. Each later click is paired with a showing of the floor right after it.
 // Before the measurements each side must show every curve's colour in its graph; otherwise the
@@ -399,11 +402,29 @@ double MsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// A person's click on `target`: Qt's own mouse event offscreen, real input through the X server
-// given `x`. Returns when the click has been handled
-// and `done` holds; the time the click was given, or nothing on a time-out.
+// The window `front` in front and active, as the editor is for a person who is about to click on
+// it: the window that had the activation gives it up as the clicked window opens, on each side and
+// at every click alike. (The floor's plain window and a closed window leave none active.)
+void InFront(QWidget* front) {
+    if (QApplication::activeWindow() == front) return;
+    front->raise();
+    front->activateWindow();
+    RunUntil([front] { return QApplication::activeWindow() == front; });
+    bench::Settle();
+}
+
+// A person's click on `target` with the window `front` in front and active (untimed): Qt's own
+// mouse event offscreen, real input through the X server given `x`. Returns when the click has
+// been handled and `done` holds; the time the click was given, or nothing on a time-out.
 template <class Done>
-std::optional<Clock::time_point> ClickOn(QWidget* target, XClicker* x, Done done) {
+std::optional<Clock::time_point> ClickOn(QWidget* front, QWidget* target, XClicker* x, Done done) {
+    InFront(front);
+    // The floor's entry above the editor, lest the click land on the editor; raised, not activated.
+    if (target->window() != front) {
+        target->window()->raise();
+        bench::Settle();
+        QGuiApplication::sync();
+    }
     const QPoint at = target->rect().center();
     // The pointer comes to the target before the press, untimed, as a person's hand brings it.
     if (x != nullptr) {
@@ -435,7 +456,8 @@ double OpenViewAll(Program& p, AfterPaint& watch, XClicker* x, const std::functi
         if (whilePainted) whilePainted(v);
         v.Unload();
     });
-    const auto start = ClickOn(ui::QtBackend::WidgetOf(p.form->ImgViewAll), x, [&] { return painted && !v.Loaded(); });
+    const auto start = ClickOn(ui::QtBackend::WindowOf(*p.form)->window(), ui::QtBackend::WidgetOf(p.form->ImgViewAll), x,
+                               [&] { return painted && !v.Loaded(); });
     return start && painted ? MsBetween(*start, *painted) : -1;
 }
 
@@ -455,10 +477,11 @@ private:
 };
 
 // The floor: the plain window shown modally from its entry's click, as View All is, and closed
-// from inside its modal loop once painted.
+// from inside its modal loop once painted. The editor `front` is in front and active before each
+// click, as it is before a click on View All.
 struct Floor {
-    Floor(Shared& s, const Look& look)
-        : plain(s, look), entry([this] {
+    Floor(Shared& s, const Look& look, QWidget* front)
+        : front(front), plain(s, look), entry([this] {
               plain.setWindowModality(Qt::ApplicationModal);
               plain.show();
               loop.exec();
@@ -477,10 +500,11 @@ struct Floor {
             plain.setWindowModality(Qt::NonModal);
             loop.quit();
         });
-        const auto start = ClickOn(&entry, x, [&] { return painted && !loop.isRunning(); });
+        const auto start = ClickOn(front, &entry, x, [&] { return painted && !loop.isRunning(); });
         return start && painted ? MsBetween(*start, *painted) : -1;
     }
 
+    QWidget* front;
     PlainViewAll plain;
     QEventLoop loop;
     PlainEntry entry;
@@ -534,7 +558,7 @@ int Child(int argc, char** argv) {
         std::fprintf(stderr, "View All did not open\n");
         return 1;
     }
-    Floor floor(p.app->State(), *look);
+    Floor floor(p.app->State(), *look, ui::QtBackend::WindowOf(*p.form)->window());
     AfterPaint plainWatch([&floor] { return &floor.plain; });
     floor.Show(plainWatch, x.get(), [&] { plainPixels = CurvePixels(floor.plain.grab(floor.plain.GraphRect()).toImage()); });
     for (size_t c = 0; c < kCurves; ++c) {
