@@ -22,10 +22,11 @@
 // The places, captions and fonts are read from an untimed opening after the first click; the floor
 // is shown once, untimed, before it is timed.
 // Every click, the first, the later ones and the floor's, starts from the state a person is in: the
-// editor in front and active (brought there untimed where the last closing left no window active),
-// so that each side pays alike for the editor giving up the activation as the window opens. A curve leaves out the points that lie within a fifth
-// of a pixel of the line drawn past them (some 1,600 points over a few hundred pixels), as the
-// program's picture does. Each later click is paired with a showing of the floor right after it.
+// editor in front and active, the focus where its opening put it (brought back untimed before each
+// click), so that each side pays alike for the editor giving up the activation as the window opens
+// and View All pays for the focus moving to the clicked picture each time. A curve leaves out the
+// points that lie within a fifth of a pixel of the line drawn past them (some 1,600 points over a
+// few hundred pixels), as the program's picture does. Each later click is paired with a showing of the floor right after it.
 // Before the measurements each side must show every curve's colour in its graph; otherwise the
 // bench fails.
 // Every process runs on the processor this program runs on as the runs begin.
@@ -42,6 +43,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStaticText>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -151,6 +153,27 @@ private:
     QTimer poll_;
 };
 
+// The state a person is in before each click: the editor in front and active, with the focus where
+// its opening put it (a person goes back to editing between two looks at View All). The first click
+// starts from it; before every other click, on either side, it is brought back untimed, so that each
+// pays alike for the editor giving up the activation and for the focus moving to the clicked picture.
+// (The floor's plain window and a closed window leave no window active, and a closed View All hands
+// the focus back to the picture.)
+struct Front {
+    QWidget* window = nullptr;
+    QPointer<QWidget> focus;  // nothing when the opening put the focus nowhere
+
+    void Restore() const {
+        if (QApplication::activeWindow() != window) {
+            window->raise();
+            window->activateWindow();
+            RunUntil([this] { return QApplication::activeWindow() == window; });
+        }
+        if (focus && QApplication::focusWidget() != focus) focus->setFocus(Qt::OtherFocusReason);
+        bench::Settle();
+    }
+};
+
 // The program with its main window shown and a standard editor of kSlot on its first channel page,
 // the slot's curves computed from SetImage.
 struct Program {
@@ -183,6 +206,7 @@ struct Program {
     ui::Runtime rt{backend};
     std::unique_ptr<App> app = std::make_unique<App>(rt);
     StdEditorWindow* form = nullptr;
+    Front front;  // taken as the first click comes
 };
 
 // What View All shows besides its graph's curves, read once from its first opening: places in the
@@ -402,25 +426,14 @@ double MsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The window `front` in front and active, as the editor is for a person who is about to click on
-// it: the window that had the activation gives it up as the clicked window opens, on each side and
-// at every click alike. (The floor's plain window and a closed window leave none active.)
-void InFront(QWidget* front) {
-    if (QApplication::activeWindow() == front) return;
-    front->raise();
-    front->activateWindow();
-    RunUntil([front] { return QApplication::activeWindow() == front; });
-    bench::Settle();
-}
-
-// A person's click on `target` with the window `front` in front and active (untimed): Qt's own
-// mouse event offscreen, real input through the X server given `x`. Returns when the click has
-// been handled and `done` holds; the time the click was given, or nothing on a time-out.
+// A person's click on `target` from the state `front` (untimed): Qt's own mouse event offscreen,
+// real input through the X server given `x`. Returns when the click has been handled and `done`
+// holds; the time the click was given, or nothing on a time-out.
 template <class Done>
-std::optional<Clock::time_point> ClickOn(QWidget* front, QWidget* target, XClicker* x, Done done) {
-    InFront(front);
+std::optional<Clock::time_point> ClickOn(const Front& front, QWidget* target, XClicker* x, Done done) {
+    front.Restore();
     // The floor's entry above the editor, lest the click land on the editor; raised, not activated.
-    if (target->window() != front) {
+    if (target->window() != front.window) {
         target->window()->raise();
         bench::Settle();
         QGuiApplication::sync();
@@ -456,7 +469,7 @@ double OpenViewAll(Program& p, AfterPaint& watch, XClicker* x, const std::functi
         if (whilePainted) whilePainted(v);
         v.Unload();
     });
-    const auto start = ClickOn(ui::QtBackend::WindowOf(*p.form)->window(), ui::QtBackend::WidgetOf(p.form->ImgViewAll), x,
+    const auto start = ClickOn(p.front, ui::QtBackend::WidgetOf(p.form->ImgViewAll), x,
                                [&] { return painted && !v.Loaded(); });
     return start && painted ? MsBetween(*start, *painted) : -1;
 }
@@ -480,7 +493,7 @@ private:
 // from inside its modal loop once painted. The editor `front` is in front and active before each
 // click, as it is before a click on View All.
 struct Floor {
-    Floor(Shared& s, const Look& look, QWidget* front)
+    Floor(Shared& s, const Look& look, const Front& front)
         : front(front), plain(s, look), entry([this] {
               plain.setWindowModality(Qt::ApplicationModal);
               plain.show();
@@ -504,7 +517,7 @@ struct Floor {
         return start && painted ? MsBetween(*start, *painted) : -1;
     }
 
-    QWidget* front;
+    const Front& front;
     PlainViewAll plain;
     QEventLoop loop;
     PlainEntry entry;
@@ -544,6 +557,7 @@ int Child(int argc, char** argv) {
     RunFor(kLookingMs);
     // What the program prepared in idle time meanwhile, in pieces.
     m.longestPiece = static_cast<double>(p.rt.LongestIdlePieceUs()) / 1000.0;
+    p.front = {ui::QtBackend::WindowOf(*p.form)->window(), QApplication::focusWidget()};
     m.first = OpenViewAll(p, watch, x.get());
 
     // Once each, untimed: what each side shows in its graph, every curve's colour among it.
@@ -558,7 +572,7 @@ int Child(int argc, char** argv) {
         std::fprintf(stderr, "View All did not open\n");
         return 1;
     }
-    Floor floor(p.app->State(), *look, ui::QtBackend::WindowOf(*p.form)->window());
+    Floor floor(p.app->State(), *look, p.front);
     AfterPaint plainWatch([&floor] { return &floor.plain; });
     floor.Show(plainWatch, x.get(), [&] { plainPixels = CurvePixels(floor.plain.grab(floor.plain.GraphRect()).toImage()); });
     for (size_t c = 0; c < kCurves; ++c) {
