@@ -163,14 +163,19 @@ struct Front {
     QWidget* window = nullptr;
     QPointer<QWidget> focus;  // nothing when the opening put the focus nowhere
 
-    void Restore() const {
+    // False, told, when the window system did not make the editor active.
+    bool Restore() const {
         if (QApplication::activeWindow() != window) {
             window->raise();
             window->activateWindow();
-            RunUntil([this] { return QApplication::activeWindow() == window; });
+            if (!RunUntil([this] { return QApplication::activeWindow() == window; })) {
+                std::fprintf(stderr, "the editor did not become the active window\n");
+                return false;
+            }
         }
         if (focus && QApplication::focusWidget() != focus) focus->setFocus(Qt::OtherFocusReason);
         bench::Settle();
+        return true;
     }
 };
 
@@ -428,10 +433,11 @@ double MsBetween(Clock::time_point from, Clock::time_point to) {
 
 // A person's click on `target` from the state `front` (untimed): Qt's own mouse event offscreen,
 // real input through the X server given `x`. Returns when the click has been handled and `done`
-// holds; the time the click was given, or nothing on a time-out.
+// holds; the time the click was given, or nothing on a time-out or when the editor could not be
+// brought back in front.
 template <class Done>
 std::optional<Clock::time_point> ClickOn(const Front& front, QWidget* target, XClicker* x, Done done) {
-    front.Restore();
+    if (!front.Restore()) return std::nullopt;
     // The floor's entry above the editor, lest the click land on the editor; raised, not activated.
     if (target->window() != front.window) {
         target->window()->raise();
