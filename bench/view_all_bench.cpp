@@ -20,9 +20,13 @@
 // (checked or not) and its caption as QStaticText in its colour; the focus frame round the first
 // box's caption as a dialog opens; and the Close button as the style draws it. No widget per box.
 // The places, captions and fonts are read from an untimed opening after the first click; the floor
-// is shown once, untimed, before it is timed. A curve leaves out the points that lie within a fifth
-// of a pixel of the line drawn past them (some 1,600 points over a few hundred pixels), as the
-// program's picture does. Each later click is paired with a showing of the floor right after it.
+// is shown once, untimed, before it is timed.
+// Every click, the first, the later ones and the floor's, starts from the state a person is in: the
+// editor in front and active, the focus where its opening put it (brought back untimed before each
+// click), so that each side pays alike for the editor giving up the activation as the window opens
+// and View All pays for the focus moving to the clicked picture each time. A curve leaves out the
+// points that lie within a fifth of a pixel of the line drawn past them (some 1,600 points over a
+// few hundred pixels), as the program's picture does. Each later click is paired with a showing of the floor right after it.
 // Before the measurements each side must show every curve's colour in its graph; otherwise the
 // bench fails.
 // Every process runs on the processor this program runs on as the runs begin.
@@ -39,6 +43,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStaticText>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -148,6 +153,32 @@ private:
     QTimer poll_;
 };
 
+// The state a person is in before each click: the editor in front and active, with the focus where
+// its opening put it (a person goes back to editing between two looks at View All). The first click
+// starts from it; before every other click, on either side, it is brought back untimed, so that each
+// pays alike for the editor giving up the activation and for the focus moving to the clicked picture.
+// (The floor's plain window and a closed window leave no window active, and a closed View All hands
+// the focus back to the picture.)
+struct Front {
+    QWidget* window = nullptr;
+    QPointer<QWidget> focus;  // nothing when the opening put the focus nowhere
+
+    // False, told, when the window system did not make the editor active.
+    bool Restore() const {
+        if (QApplication::activeWindow() != window) {
+            window->raise();
+            window->activateWindow();
+            if (!RunUntil([this] { return QApplication::activeWindow() == window; })) {
+                std::fprintf(stderr, "the editor did not become the active window\n");
+                return false;
+            }
+        }
+        if (focus && QApplication::focusWidget() != focus) focus->setFocus(Qt::OtherFocusReason);
+        bench::Settle();
+        return true;
+    }
+};
+
 // The program with its main window shown and a standard editor of kSlot on its first channel page,
 // the slot's curves computed from SetImage.
 struct Program {
@@ -180,6 +211,7 @@ struct Program {
     ui::Runtime rt{backend};
     std::unique_ptr<App> app = std::make_unique<App>(rt);
     StdEditorWindow* form = nullptr;
+    Front front;  // taken as the first click comes
 };
 
 // What View All shows besides its graph's curves, read once from its first opening: places in the
@@ -399,11 +431,19 @@ double MsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// A person's click on `target`: Qt's own mouse event offscreen, real input through the X server
-// given `x`. Returns when the click has been handled
-// and `done` holds; the time the click was given, or nothing on a time-out.
+// A person's click on `target` from the state `front` (untimed): Qt's own mouse event offscreen,
+// real input through the X server given `x`. Returns when the click has been handled and `done`
+// holds; the time the click was given, or nothing on a time-out or when the editor could not be
+// brought back in front.
 template <class Done>
-std::optional<Clock::time_point> ClickOn(QWidget* target, XClicker* x, Done done) {
+std::optional<Clock::time_point> ClickOn(const Front& front, QWidget* target, XClicker* x, Done done) {
+    if (!front.Restore()) return std::nullopt;
+    // The floor's entry above the editor, lest the click land on the editor; raised, not activated.
+    if (target->window() != front.window) {
+        target->window()->raise();
+        bench::Settle();
+        QGuiApplication::sync();
+    }
     const QPoint at = target->rect().center();
     // The pointer comes to the target before the press, untimed, as a person's hand brings it.
     if (x != nullptr) {
@@ -435,7 +475,8 @@ double OpenViewAll(Program& p, AfterPaint& watch, XClicker* x, const std::functi
         if (whilePainted) whilePainted(v);
         v.Unload();
     });
-    const auto start = ClickOn(ui::QtBackend::WidgetOf(p.form->ImgViewAll), x, [&] { return painted && !v.Loaded(); });
+    const auto start = ClickOn(p.front, ui::QtBackend::WidgetOf(p.form->ImgViewAll), x,
+                               [&] { return painted && !v.Loaded(); });
     return start && painted ? MsBetween(*start, *painted) : -1;
 }
 
@@ -455,10 +496,11 @@ private:
 };
 
 // The floor: the plain window shown modally from its entry's click, as View All is, and closed
-// from inside its modal loop once painted.
+// from inside its modal loop once painted. The editor `front` is in front and active before each
+// click, as it is before a click on View All.
 struct Floor {
-    Floor(Shared& s, const Look& look)
-        : plain(s, look), entry([this] {
+    Floor(Shared& s, const Look& look, const Front& front)
+        : front(front), plain(s, look), entry([this] {
               plain.setWindowModality(Qt::ApplicationModal);
               plain.show();
               loop.exec();
@@ -477,10 +519,11 @@ struct Floor {
             plain.setWindowModality(Qt::NonModal);
             loop.quit();
         });
-        const auto start = ClickOn(&entry, x, [&] { return painted && !loop.isRunning(); });
+        const auto start = ClickOn(front, &entry, x, [&] { return painted && !loop.isRunning(); });
         return start && painted ? MsBetween(*start, *painted) : -1;
     }
 
+    const Front& front;
     PlainViewAll plain;
     QEventLoop loop;
     PlainEntry entry;
@@ -520,6 +563,7 @@ int Child(int argc, char** argv) {
     RunFor(kLookingMs);
     // What the program prepared in idle time meanwhile, in pieces.
     m.longestPiece = static_cast<double>(p.rt.LongestIdlePieceUs()) / 1000.0;
+    p.front = {ui::QtBackend::WindowOf(*p.form)->window(), QApplication::focusWidget()};
     m.first = OpenViewAll(p, watch, x.get());
 
     // Once each, untimed: what each side shows in its graph, every curve's colour among it.
@@ -534,7 +578,7 @@ int Child(int argc, char** argv) {
         std::fprintf(stderr, "View All did not open\n");
         return 1;
     }
-    Floor floor(p.app->State(), *look);
+    Floor floor(p.app->State(), *look, p.front);
     AfterPaint plainWatch([&floor] { return &floor.plain; });
     floor.Show(plainWatch, x.get(), [&] { plainPixels = CurvePixels(floor.plain.grab(floor.plain.GraphRect()).toImage()); });
     for (size_t c = 0; c < kCurves; ++c) {
