@@ -58,8 +58,8 @@ protected:
         s_ = std::make_unique<Shared>();
         Shared& s = *s_;
         s.AppFolder = folder_.string();
-        s.UsbLink = std::make_unique<transport::SerialLink>();
-        s.TcpLink = std::make_unique<transport::TcpLink>();
+        s.UsbLink = std::make_unique<transport::SerialLink>(s.Wait);
+        s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
         ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
         s.UsbLink->SetPortResolver([this](int n) -> std::optional<std::string> {
             if (n == 1 && !ptyPath_.empty()) return ptyPath_;
