@@ -58,6 +58,7 @@ protected:
         s_ = std::make_unique<Shared>();
         Shared& s = *s_;
         s.AppFolder = folder_.string();
+        s.Wait = waitOnBuild_;
         s.UsbLink = std::make_unique<transport::SerialLink>(s.Wait);
         s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
         ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
@@ -125,6 +126,8 @@ protected:
     ui::HeadlessBackend hb_;
     std::unique_ptr<ui::Runtime> rt_;
     std::unique_ptr<Shared> s_;
+    // How the lines of the program state Build makes wait (it starts as a copy).
+    transport::WaitSetting waitOnBuild_;
     std::unique_ptr<ConnectWindows> road_;
     std::string ptyPath_;
     std::vector<ConnectOutcome> outcomes_;

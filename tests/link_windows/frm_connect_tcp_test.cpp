@@ -205,8 +205,7 @@ TEST_F(TcpDiscoveryTest, TheStatusLineNamesEachAddressAndIsDrawnAtOnceAtMostOnce
         // Each reply comes late enough that its wait turns at least once even on a loaded machine;
         // the draws are counted on the runtime's clock, which real time does not move.
         for (auto& sim : sims_) sim->SetFailure(devsim::Failure::Delay, 50);
-        auto& wait = s_->Wait;
-        const transport::WaitSetting saved = wait;
+        auto& wait = waitOnBuild_;
         wait.sliceMs = 2;
         wait.whileWaiting = [this] { rt_->PaintWhileWaiting(); };
         std::vector<std::string> captions;
@@ -223,7 +222,7 @@ TEST_F(TcpDiscoveryTest, TheStatusLineNamesEachAddressAndIsDrawnAtOnceAtMostOnce
         });
         RunTcp(2, 5, true);
         hb_.SetOnPaintOnly({});
-        wait = saved;
+        wait = {};
 
         EXPECT_EQ(outcomes_.back(), ConnectOutcome::DeviceList);
         std::vector<std::string> addresses;
