@@ -189,14 +189,15 @@ TEST_F(LineWaitTest, ALineWaitsOnlyAsTheSettingItWasMadeWith) {
 // The work never runs inside itself (a wait it started would block plainly), and its guard is down
 // again after it, also when it throws.
 TEST_F(LineWaitTest, TheWorkNeverRunsInsideItselfAndItsGuardFallsOnEveryWayOut) {
-  onPass_ = [this](int pass) {
+  const WaitClock lineClock;  // none of the line's own: the setting's
+  onPass_ = [&](int pass) {
     if (pass == 1) {
-      LineWait inner(wait_, {}, 1000);
+      LineWait inner(wait_, lineClock, 1000);
       inner.BetweenSlices();
     }
     if (pass == 2) throw std::runtime_error("work failed");
   };
-  LineWait outer(wait_, {}, 1000);
+  LineWait outer(wait_, lineClock, 1000);
   outer.BetweenSlices();
   EXPECT_EQ(passes_, 1);
   EXPECT_FALSE(wait_.inWhileWaiting);
