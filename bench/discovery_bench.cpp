@@ -86,7 +86,7 @@ double TimeDiscovery(const test::Simulators& sims, const QString& folder) {
   if (!WriteInitCfg(s)) return -1;
   s.ScanSeveral = true;
   // As the program sets it up: a device's wait repaints the windows.
-  transport::ProgramWaitSetting().whileWaiting = [&rt] { rt.PaintWhileWaiting(); };
+  s.Wait.whileWaiting = [&rt] { rt.PaintWhileWaiting(); };
   std::optional<ConnectOutcome> outcome;
   double ms = -1;
   {
@@ -103,7 +103,6 @@ double TimeDiscovery(const test::Simulators& sims, const QString& folder) {
     bench::Settle();
     ms = MsSince(start);
   }
-  transport::ProgramWaitSetting().whileWaiting = {};
   if (outcome != ConnectOutcome::DeviceList || s.LastDevSlot != static_cast<int16_t>(kDevices - 1)) {
     std::fprintf(stderr, "discovery found %d devices\n", s.LastDevSlot + 1);
     return -1;

@@ -178,7 +178,7 @@ void FrmSelPort::Form_Load() {
     s_.ScanSeveral = false;
     ReadInitCfg(s_);
 
-    tcp_ = CreateWindowTcp(*this);
+    tcp_ = CreateWindowTcp(*this, s_.Wait);
     if (!tcp_) {
         Rt().End();
         return;
@@ -197,7 +197,7 @@ void FrmSelPort::Form_Load() {
         SetRangeBox(k, Number(cfg.ScanFrom[k]));
     }
 
-    serial_ = std::make_unique<transport::SerialLink>();
+    serial_ = std::make_unique<transport::SerialLink>(s_.Wait);
     s_.OfflineOnError = false;
     for (auto& dev : s_.Slots) dev.DevDataValid = false;
 

@@ -9,6 +9,7 @@ namespace sonvela {
 
 namespace transport {
 class TcpLink;
+struct WaitSetting;
 }
 
 inline constexpr const char* kTcpInitFailedText = "Wrong TCP initialization!";
@@ -17,7 +18,8 @@ inline constexpr const char* kWarningTitle = "Warning";
 inline constexpr int32_t kWindowConnections = 33;  // one per device slot
 
 // A window's own TCP object, initialised for every slot; nullptr after the critical message when
-// the network stack cannot be initialised. Its ScanResponse reaches the window loop through Post.
-std::unique_ptr<transport::TcpLink> CreateWindowTcp(ui::Form& owner);
+// the network stack cannot be initialised. Its ScanResponse reaches the window loop through Post;
+// it waits as the program's `wait` says.
+std::unique_ptr<transport::TcpLink> CreateWindowTcp(ui::Form& owner, transport::WaitSetting& wait);
 
 }  // namespace sonvela

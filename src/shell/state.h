@@ -24,6 +24,7 @@
 #include "shell/session.h"
 #include "shell/slot.h"
 #include "shell/window_hooks.h"
+#include "transport/line_wait.h"
 
 namespace sonvela::transport {
 class SerialLink;
@@ -171,6 +172,8 @@ struct Shared {
     InitCfgRec InitCfg{};
     bool InitCfgUnsaved = false;   // the last OK could not write init.cfg; InitCfg holds its choice
 
+    // How every line the program makes waits for a device; declared before the lines, which keep it.
+    transport::WaitSetting Wait;
     std::unique_ptr<transport::SerialLink> UsbLink;
     std::unique_ptr<transport::TcpLink> TcpLink;
 

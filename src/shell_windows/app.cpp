@@ -93,11 +93,11 @@ App::App(ui::Runtime& rt) : rt_(rt), shared_(std::make_unique<Shared>()) {
         }
     });
     // While a device is slow to answer, the windows still paint; nothing else runs until it has.
-    transport::ProgramWaitSetting().whileWaiting = [this] { rt_.PaintWhileWaiting(); };
+    shared_->Wait.whileWaiting = [this] { rt_.PaintWhileWaiting(); };
 }
 
 App::~App() {
-    transport::ProgramWaitSetting().whileWaiting = {};
+    shared_->Wait.whileWaiting = {};
     rt_.SetEventSpan({});
     // The windows go before the state their handlers use; the MDI children first.
     connection_.reset();

@@ -18,7 +18,7 @@ struct LineSettings {
 // connection of a TcpLink. A request/reply exchange is EnsureOpen, DropStaleInput, Send, Read.
 // The calls return only when done: a wait for the device (the write, the reply) blocks the calling
 // thread in slices and runs nothing but the program's while-waiting work between them
-// (ProgramWaitSetting, transport/line_wait.h), which repaints and holds every input, timer and posted
+// (the WaitSetting the line was made with, transport/line_wait.h), which repaints and holds every input, timer and posted
 // call, so no handler runs and no other exchange starts during one. Results are TransportResult
 // codes, 0 = success.
 class DeviceLink {

@@ -72,7 +72,8 @@ std::optional<std::string> DefaultPortResolver(int n) {
   return ports[static_cast<size_t>(n) - 1];
 }
 
-SerialLink::SerialLink() : port_(std::make_unique<QSerialPort>()), resolver_(DefaultPortResolver) {}
+SerialLink::SerialLink(WaitSetting& wait)
+    : port_(std::make_unique<QSerialPort>()), resolver_(DefaultPortResolver), wait_(wait) {}
 
 SerialLink::~SerialLink() = default;
 
@@ -125,7 +126,7 @@ int SerialLink::Send(std::span<const uint8_t> frame) {
   if (frame.empty()) return kTransportOk;
   const auto size = static_cast<qint64>(frame.size());
   if (port_->write(reinterpret_cast<const char*>(frame.data()), size) != size) return kWriteFailed;
-  LineWait wait(now_, kWriteTimeoutMs);
+  LineWait wait(wait_, now_, kWriteTimeoutMs);
   while (port_->bytesToWrite() > 0) {
     const int32_t slice = wait.NextSliceMs();
     if (slice > 0 && port_->waitForBytesWritten(slice)) continue;
@@ -146,7 +147,7 @@ void SerialLink::Close() { SerialClose(); }
 int SerialLink::Read(std::span<uint8_t> buf, int32_t timeoutMs) {
   if (!port_->isOpen()) return kNotOpen;
   const auto need = static_cast<qint64>(buf.size());
-  LineWait wait(now_, timeoutMs);
+  LineWait wait(wait_, now_, timeoutMs);
   port_->clearError();
   while (port_->bytesAvailable() < need) {
     const int32_t slice = wait.NextSliceMs();

@@ -26,10 +26,11 @@ std::optional<std::string> DefaultPortResolver(int n);
 
 // One serial line to a device: 8 data bits, no parity, one stop bit, no flow control.
 // A write or a read waits on the calling thread in slices, running only the program's while-waiting
-// work between them (ProgramWaitSetting). Needs a QCoreApplication in the process.
+// work between them (the WaitSetting it is given). Needs a QCoreApplication in the process.
 class SerialLink final : public DeviceLink {
 public:
-  SerialLink();
+  // Waits as `wait` says (it must outlive the link).
+  explicit SerialLink(WaitSetting& wait);
   ~SerialLink() override;
   SerialLink(const SerialLink&) = delete;
   SerialLink& operator=(const SerialLink&) = delete;
@@ -49,7 +50,7 @@ public:
   bool IsOpen() const override;
   void Close() override;
 
-  // The clock the write's and the reply's waits are measured by: DefaultWaitNow unless replaced.
+  // The clock the write's and the reply's waits are measured by: the setting's unless replaced.
   void SetClock(WaitClock now);
 
   // Maps the n of "COMn" to a device path; DefaultPortResolver unless replaced.
@@ -58,6 +59,7 @@ public:
 private:
   std::unique_ptr<QSerialPort> port_;
   std::function<std::optional<std::string>(int n)> resolver_;
+  WaitSetting& wait_;
   WaitClock now_;
 };
 

@@ -120,7 +120,8 @@ TcpSetting& ProgramTcpSetting() {
   return setting;
 }
 
-TcpLink::TcpLink() : localAddresses_(ProgramTcpSetting().localAddresses), alive_(std::make_shared<char>(0)) {
+TcpLink::TcpLink(WaitSetting& wait)
+    : localAddresses_(ProgramTcpSetting().localAddresses), alive_(std::make_shared<char>(0)), wait_(wait) {
   // Callers only ever pass the device port, so standing in for every port is the same thing.
   if (ProgramTcpSetting().devicePort != kDevicePort) portOverride_ = ProgramTcpSetting().devicePort;
 }
@@ -140,7 +141,7 @@ int TcpConnection::Connect(const std::string& address, int32_t port, int32_t tim
   switch (StartConnect(*addr, port, fd)) {
     case Dial::Connected: up[0] = true; break;
     case Dial::Pending: {
-      LineWait wait(now_, std::max<int32_t>(timeoutMs, 1));
+      LineWait wait(wait_, now_, std::max<int32_t>(timeoutMs, 1));
       AwaitConnects(&fd, {0}, up, wait);
       break;
     }
@@ -178,7 +179,7 @@ int TcpConnection::DropStaleInput() {
 
 int TcpConnection::Send(std::span<const uint8_t> frame) {
   if (fd_ < 0) return kNotOpen;
-  LineWait wait(now_, kWriteTimeoutMs);
+  LineWait wait(wait_, now_, kWriteTimeoutMs);
   size_t done = 0;
   while (done < frame.size()) {
     const ssize_t put = ::send(fd_, frame.data() + done, frame.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -214,7 +215,7 @@ int TcpConnection::Read(std::span<uint8_t> buf, int32_t timeoutMs) {
   const size_t need = buf.size();
   if (need == 0) return kTransportOk;
   scratch_.resize(need);
-  LineWait wait(now_, timeoutMs);
+  LineWait wait(wait_, now_, timeoutMs);
   size_t have = 0;
   while (have < need) {
     // One blocking receive per slice normally takes the whole reply; the socket's own time-out bounds
@@ -271,7 +272,7 @@ int TcpLink::TcpInit(int32_t connections) {
   if (initFailure_ || connections < 1 || connections > kMaxConnections) return kNotInitialised;
   connections_.resize(static_cast<size_t>(connections));
   for (auto& c : connections_) {
-    c = std::make_unique<TcpConnection>();
+    c = std::make_unique<TcpConnection>(wait_);
     c->SetClock(now_);
   }
   initialised_ = true;
@@ -327,7 +328,7 @@ void TcpLink::TcpScan(const std::vector<std::string>& addresses, int32_t port, i
         pending.push_back(i);
     }
     // All connects run at once; they are waited for together.
-    LineWait wait(now_, timeoutMs);
+    LineWait wait(wait_, now_, timeoutMs);
     AwaitConnects(fds, std::move(pending), answered, wait);
   }  // the trial connections close here
 

@@ -34,12 +34,13 @@ std::vector<std::string> DefaultLocalAddresses();
 // One numbered connection of a TcpLink, a plain socket of its own: no Qt notifier or buffer can read,
 // keep or close anything behind an exchange's back. It connects without blocking, as a scan does,
 // waiting only in poll; once up the socket blocks, so that an exchange whose reply comes within a
-// slice of the wait (ProgramWaitSetting) costs three system calls: a non-blocking read that finds
-// no stale input, the send, and one blocking read of the whole reply. Every wait runs the program's
+// slice of the wait (its link's WaitSetting) costs three system calls: a non-blocking read that finds
+// no stale input, the send, and one blocking read of the whole reply. Every wait runs the setting's
 // while-waiting work between its slices.
 class TcpConnection final : public DeviceLink {
 public:
-  TcpConnection() = default;
+  // `wait` must outlive the connection.
+  explicit TcpConnection(WaitSetting& wait) : wait_(wait) {}
   ~TcpConnection() override;
   TcpConnection(const TcpConnection&) = delete;
   TcpConnection& operator=(const TcpConnection&) = delete;
@@ -56,7 +57,7 @@ public:
   bool IsOpen() const override;
   void Close() override;
 
-  // The clock the connect's, the write's and the reply's waits are measured by: DefaultWaitNow unless
+  // The clock the connect's, the write's and the reply's waits are measured by: the setting's unless
   // replaced (tests stand in for a stop of the process or for a silent device's time-outs with it).
   void SetClock(WaitClock now);
 
@@ -68,17 +69,19 @@ private:
   int32_t receiveTimeoutMs_ = 0;  // what the socket has; 0 = none
   // The reply is gathered here, so that a failed read leaves the caller's buffer untouched.
   std::vector<uint8_t> scratch_;
+  WaitSetting& wait_;
   WaitClock now_;
 };
 
 // A set of numbered TCP connections to devices. Addresses are dotted IPv4 strings; names are never
 // looked up. Requests and replies go through each connection's DeviceLink (Connection). Connect,
 // scan, send and receive wait on the calling thread in slices, running only the program's
-// while-waiting work between them (ProgramWaitSetting). Needs a QCoreApplication in the process.
+// while-waiting work between them (the WaitSetting it is given). Needs a QCoreApplication in the
+// process.
 class TcpLink {
 public:
-  // Takes ProgramTcpSetting() as it is now.
-  TcpLink();
+  // Takes ProgramTcpSetting() as it is now, and waits as `wait` says (it must outlive the link).
+  explicit TcpLink(WaitSetting& wait);
   ~TcpLink();
   TcpLink(const TcpLink&) = delete;
   TcpLink& operator=(const TcpLink&) = delete;
@@ -128,6 +131,7 @@ private:
   std::function<void(std::function<void()>)> post_;
   // Lets a queued ScanResponse notice that its link has gone in the meantime.
   std::shared_ptr<char> alive_;
+  WaitSetting& wait_;
   WaitClock now_;
 };
 

@@ -234,7 +234,7 @@ TEST_P(OfflineEditorOnQt, TouchesChangeNothingUntilTheDeviceListReconnectsTheDev
 
     sims[kBehind]->SetFailure(devsim::Failure::Silent);
     {
-        const devsim::SilentClock clock(sims);
+        const devsim::SilentClock clock(S().Wait, sims);
         ASSERT_TRUE(QTest::qWaitFor([&] { return backend.Count(kSilentText) == 1; }, test::kWatchdogMs));
     }
     EXPECT_EQ(list.DeviceGrid.TextMatrix(kBehind, 0), "IP:127.0.0.3 -  TQ4-860  - Off-line");
@@ -363,7 +363,7 @@ TEST_P(OfflineEditorOnQt, TheEditorInFrontReadsItsMetersWhileTheSilentDeviceIsRe
 
     sims[kBehind]->SetFailure(devsim::Failure::Silent);
     {
-        const devsim::SilentClock clock(sims);
+        const devsim::SilentClock clock(S().Wait, sims);
         ASSERT_TRUE(QTest::qWaitFor([&] { return boxSeen && !closer.isActive(); }, test::kWatchdogMs));
     }
     EXPECT_EQ(backend.Count(kSilentText), 1u);

@@ -81,7 +81,7 @@ protected:
         link.IpAddress = "127.0.0.1";
         s.Slots[0].DevType = 0;
         s.Slots[0].DevName = "Hall";
-        waitClock.emplace(std::vector<devsim::Simulator*>{&sim});
+        waitClock.emplace(s.Wait, std::vector<devsim::Simulator*>{&sim});
         waits = &*waitClock;
     }
     void TearDown() override {

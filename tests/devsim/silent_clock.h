@@ -1,6 +1,7 @@
 #pragma once
 
-// A wait clock for tests of a silent or slow device: the program's lines measure their waits by it,
+// A wait clock for tests of a silent or slow device: the lines made with the wait setting it is given
+// (the program's, Shared::Wait) measure their waits by it,
 // and it runs as the real clock except that every slice of a wait that finds nothing moves it on
 // while the simulator asked last is silent or holds back a delayed reply. The program sends one
 // request at a time, so that request is the latest any of the watched simulators recorded: watch
@@ -12,7 +13,8 @@
 // late reply leaves before the next exchange). A device that answers is waited for in real time.
 // The watched simulators must outlive the clock, which takes them off it when it ends.
 // For tests that link the transport (it includes no more of the program than line_wait.h). Make it
-// after the program's App, whose start-up sets the while-waiting work this clock wraps.
+// after the program's App, whose start-up sets the while-waiting work this clock wraps; the setting
+// must outlive the clock.
 
 #include <algorithm>
 #include <atomic>
@@ -33,8 +35,8 @@ public:
     static constexpr int64_t kJumpMs = 1000;  // virtual time per slice waited on a silent device
     static constexpr int32_t kSliceMs = 10;   // real time of a slice while this clock is in use
 
-    explicit SilentClock(std::vector<Simulator*> watched) : watched_(std::move(watched)) {
-        auto& wait = sonvela::transport::ProgramWaitSetting();
+    SilentClock(sonvela::transport::WaitSetting& wait, std::vector<Simulator*> watched)
+        : wait_(wait), watched_(std::move(watched)) {
         saved_ = wait;
         wait.sliceMs = kSliceMs;
         wait.clock = [this] { return Now(); };
@@ -46,13 +48,14 @@ public:
         for (Simulator* sim : watched_) sim->SetClock([this] { return Now(); });
     }
     ~SilentClock() {
-        auto& wait = sonvela::transport::ProgramWaitSetting();
+        auto& wait = wait_;
         wait.sliceMs = saved_.sliceMs;
         wait.clock = saved_.clock;
         wait.whileWaiting = saved_.whileWaiting;
         for (Simulator* sim : watched_) sim->SetClock({});
     }
-    explicit SilentClock(const std::vector<std::unique_ptr<Simulator>>& sims) : SilentClock(Pointers(sims)) {}
+    SilentClock(sonvela::transport::WaitSetting& wait, const std::vector<std::unique_ptr<Simulator>>& sims)
+        : SilentClock(wait, Pointers(sims)) {}
     SilentClock(const SilentClock&) = delete;
     SilentClock& operator=(const SilentClock&) = delete;
 
@@ -110,6 +113,7 @@ private:
         return out;
     }
 
+    sonvela::transport::WaitSetting& wait_;
     std::vector<Simulator*> watched_;
     sonvela::transport::WaitSetting saved_;
     std::atomic<int64_t> offsetMs_{0};

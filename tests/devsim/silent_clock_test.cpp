@@ -42,7 +42,7 @@ int64_t Ahead(const SilentClock& clock) {
 }
 
 // One slice of a program's wait that found nothing.
-void EmptySlice() { transport::ProgramWaitSetting().whileWaiting(); }
+void EmptySlice(transport::WaitSetting& wait) { wait.whileWaiting(); }
 
 TEST(SilentClock, JumpsForTheSilentDeviceButNotWhileARequestToAnAnsweringOneIsOnItsWayIn) {
     Simulator silent(0), answering(0);
@@ -51,12 +51,13 @@ TEST(SilentClock, JumpsForTheSilentDeviceButNotWhileARequestToAnAnsweringOneIsOn
     const int toSilent = Connect(silent.Port());
     const int toAnswering = Connect(answering.Port());
     silent.SetFailure(Failure::Silent);
-    const SilentClock clock(std::vector<Simulator*>{&silent, &answering});
+    transport::WaitSetting wait;
+    const SilentClock clock(wait, std::vector<Simulator*>{&silent, &answering});
 
     // The silent device was asked last: a slice moves the clock on a whole jump.
     Send(toSilent, test::Cmd(58, {}));
     ASSERT_TRUE(silent.WaitForRequests(1, kTimeoutMs));
-    EmptySlice();
+    EmptySlice(wait);
     EXPECT_GE(Ahead(clock), SilentClock::kJumpMs);
 
     // A request to the answering device has begun to arrive and is not recorded yet: the silent
@@ -64,13 +65,13 @@ TEST(SilentClock, JumpsForTheSilentDeviceButNotWhileARequestToAnAnsweringOneIsOn
     const int64_t before = Ahead(clock);
     const Bytes ping = test::Cmd(58, {});
     Send(toAnswering, Bytes(ping.begin(), ping.begin() + 5));
-    for (int i = 0; i < 5; ++i) EmptySlice();
+    for (int i = 0; i < 5; ++i) EmptySlice(wait);
     EXPECT_LT(Ahead(clock), before + SilentClock::kJumpMs);
 
     // The rest arrives; the answering device is asked last and replies: the clock stays.
     Send(toAnswering, Bytes(ping.begin() + 5, ping.end()));
     ASSERT_TRUE(answering.WaitForReplies(1, kTimeoutMs));
-    EmptySlice();
+    EmptySlice(wait);
     EXPECT_LT(Ahead(clock), before + SilentClock::kJumpMs);
 
     ::close(toSilent);

@@ -205,7 +205,7 @@ TEST_P(BandEdits, ASilentDeviceTakesTheEditorOffLineAndLeavesTheModel) {
     const ImageStdRec before = Img();
     const BandModel model = Model();
     sim_->SetFailure(devsim::Failure::Silent);
-    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
+    const devsim::SilentClock clock(S().Wait, {sim_.get()});  // the time-out passes without its real seconds
     c.edit(*this);
     EXPECT_EQ(SentOf(CmdSetEqBand).size(), 1u);
     EXPECT_FALSE(F().Loaded());

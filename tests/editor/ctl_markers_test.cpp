@@ -142,7 +142,7 @@ TEST_F(Markers, ASilentDeviceAtTheReleaseClosesTheEditorAndLeavesNothingHeld) {
     rt_.UserMouseDown(m, 1, 0, 60, 60);
     MoveBy(m, 100, 0);
     sim_->SetFailure(devsim::Failure::Silent);
-    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
+    const devsim::SilentClock clock(S().Wait, {sim_.get()});  // the time-out passes without its real seconds
     rt_.UserMouseUp(m, 1, 0, 60, 60);
     EXPECT_FALSE(F().Loaded());
     EXPECT_FALSE(F().Drag().Dragging);
@@ -159,7 +159,7 @@ TEST_F(Markers, ASilentDeviceAtTheReleaseClosesTheEditorAndLeavesNothingHeld) {
 TEST_F(Markers, EqFlatOnASilentDeviceStopsAtTheFirstBandAndGivesThePointersBack) {
     Marker0();
     sim_->SetFailure(devsim::Failure::Silent);
-    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
+    const devsim::SilentClock clock(S().Wait, {sim_.get()});  // the time-out passes without its real seconds
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     rt_.UserClick(F().LblFlatEQ);
     EXPECT_FALSE(F().Loaded());

@@ -170,7 +170,7 @@ TEST_F(MeterPollQt, ATickRepaintsWhatChangedAloneAndTellsTheScreenReaderNothing)
 // program's clock, which skips the intervals and the replies' delay.
 TEST_F(MeterPollQt, ASlowDevicesRequestsComeAWholeIntervalAfterTheTickBeforeEnded) {
     constexpr int32_t kReplyMs = 50;
-    const devsim::SilentClock waits({&sim});
+    const devsim::SilentClock waits(app->State().Wait, {&sim});
     test::SkippingClock clock(backend, [&waits] { return waits.Now(); });
     std::mutex mu;
     std::vector<int64_t> meterAt;  // program clock at each meter request's arrival

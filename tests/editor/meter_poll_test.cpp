@@ -424,7 +424,7 @@ TEST_F(MeterPoll, ASilentDeviceEndsTheTickOffLineWithNothingShown) {
     FirstTick();
     const Indicators shown = Snapshot();
     sim_->SetFailure(devsim::Failure::Silent);
-    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
+    const devsim::SilentClock clock(S().Wait, {sim_.get()});  // the time-out passes without its real seconds
     SetMeters(devsim::MeterValues{});
     NextTick();  // waits out the 3 s reply time-out
     EXPECT_EQ(Snapshot(), shown);

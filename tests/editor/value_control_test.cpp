@@ -668,7 +668,7 @@ TEST_F(ValueControls, ASilentDeviceMidDragClosesTheEditorAndEndsTheDrag) {
     ASSERT_EQ(Sent().size(), 1u);
     sim_->SetFailure(devsim::Failure::Silent);
     {
-        const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
+        const devsim::SilentClock clock(S().Wait, {sim_.get()});  // the time-out passes without its real seconds
         rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 150, 360);
     }
     EXPECT_FALSE(F().Loaded());

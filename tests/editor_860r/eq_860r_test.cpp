@@ -447,7 +447,7 @@ TEST_P(Silent860R, StopsAtTheFirstFrameAndGivesBothPointersBack) {
     OpenOn(kIn1L);
     Link(kIn1L, kIn1R);
     sim_->SetFailure(devsim::Failure::Silent);
-    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
+    const devsim::SilentClock clock(S().Wait, {sim_.get()});  // the time-out passes without its real seconds
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     GetParam().click(rt_, F());
     EXPECT_EQ(windows_.closed, (std::vector<int>{kSlot.Number()}));  // the device is off line

@@ -433,7 +433,7 @@ TEST_F(Knobs860R, ADeviceThatFallsSilentEndsTheDragBeforeTheLinkedChannels) {
     ui::Image& thumb = F().GainSl[1];
     rt_.UserMouseDown(thumb, ui::kLeftButton, 0, 100, 100);
     sim_->SetFailure(devsim::Failure::Silent);
-    const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
+    const devsim::SilentClock clock(S().Wait, {sim_.get()});  // the time-out passes without its real seconds
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 200);
     EXPECT_FALSE(F().Drag().Dragging);
     rt_.UserMouseMove(thumb, ui::kLeftButton, 0, 100, 300);

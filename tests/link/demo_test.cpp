@@ -177,9 +177,9 @@ TEST(SetupDemoDevices, SendsNothing) {
             auto owner = std::make_unique<Shared>();
             Shared& s = *owner;
             s.InitCfg.ComPort = 1;
-            s.UsbLink = std::make_unique<transport::SerialLink>();
+            s.UsbLink = std::make_unique<transport::SerialLink>(s.Wait);
             test::MapComPort(*s.UsbLink, 1, pty);
-            s.TcpLink = std::make_unique<transport::TcpLink>();
+            s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
             ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
             s.TcpLink->SetPortOverride(tcpDevice.Port());
             s.Session.DemoMode = true;

@@ -69,7 +69,7 @@ protected:
         s.Session.LinkMode = 1;
         s.Slots[kSlot].LinkState.IpAddress = address;
         s.Slots[kSlot].LinkState.ViaTcp = 1;
-        s.TcpLink = std::make_unique<transport::TcpLink>();
+        s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
         ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
         ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, address, sim_->Port(), 5000), 0);
     }
@@ -81,7 +81,7 @@ protected:
         Shared& s = *s_;
         s.Session.LinkMode = 0;
         s.InitCfg.ComPort = kComPort;
-        s.UsbLink = std::make_unique<transport::SerialLink>();
+        s.UsbLink = std::make_unique<transport::SerialLink>(s.Wait);
         test::MapComPort(*s.UsbLink, kComPort, path);
     }
 
@@ -427,7 +427,7 @@ TEST_F(DeviceRead, InsideAnEventsWorkTheLostDeviceIsToldOnce) {
 TEST_F(DeviceRead, SilentUsbDeviceCostsOneTimeOut) {
     AttachPty(1);
     sim_->FallSilentAfter(12);
-    const devsim::SilentClock clock({sim_.get()});
+    const devsim::SilentClock clock(s_->Wait, {sim_.get()});
 
     EXPECT_FALSE(Read());
     EXPECT_GT(clock.Jumps(), 0);

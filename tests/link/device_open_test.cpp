@@ -177,7 +177,7 @@ protected:
             s.Session.LinkMode = 1;
             d.LinkState.IpAddress = kAddress;
             d.LinkState.ViaTcp = 1;
-            s.TcpLink = std::make_unique<transport::TcpLink>();
+            s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
             ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
             if (connect) {
                 ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, kAddress, sim_->Port(), 5000), 0);
@@ -187,7 +187,7 @@ protected:
             ASSERT_FALSE(pty.empty());
             s.Session.LinkMode = 0;
             s.InitCfg.ComPort = 1;
-            s.UsbLink = std::make_unique<transport::SerialLink>();
+            s.UsbLink = std::make_unique<transport::SerialLink>(s.Wait);
             test::MapComPort(*s.UsbLink, 1, pty);
         }
     }
@@ -321,7 +321,7 @@ TEST_F(DeviceOpen, AnOfflineDeviceThatDoesNotAnswerIsProbedTwiceThenGivenUp) {
         LostWithEditorOpen(line);
         Slot().LinkState.EditorOpen = false;
         sim_->SetFailure(Failure::Silent);
-        devsim::SilentClock clock({sim_.get()});
+        devsim::SilentClock clock(s_->Wait, {sim_.get()});
         Recorder r(*sim_);
 
         EXPECT_EQ(Open(r), OpenOutcome::Unreachable);
@@ -486,7 +486,7 @@ TEST_F(DeviceOpen, ALostLineEndsTheOpeningWhereItIsLost) {
         Slot().DevIdentified = true;
         Slot().DevDataValid = c.dataValid;
         c.lose(*sim_);
-        devsim::SilentClock clock({sim_.get()});
+        devsim::SilentClock clock(s_->Wait, {sim_.get()});
         Recorder r(*sim_);
 
         EXPECT_EQ(Open(r), OpenOutcome::Lost);
@@ -547,7 +547,7 @@ TEST_F(DeviceOpen, ARefreshedRowIsListedAsItsDeviceAnswers) {
         Slot().DevOffline = true;
         if (c.plant) c.plant(*s_, *sim_);
         sim_->ClearRequests();
-        devsim::SilentClock clock({sim_.get()});
+        devsim::SilentClock clock(s_->Wait, {sim_.get()});
 
         EXPECT_EQ(RefreshSlot(*s_, kId), c.row);
 

@@ -89,9 +89,9 @@ protected:
         clock_.reset();
         s_.reset();
         sim_ = std::make_unique<Simulator>(type);
-        // Time-outs and delayed replies pass on this clock, not in real seconds.
-        clock_.emplace(std::vector<Simulator*>{sim_.get()});
         s_ = std::make_unique<Shared>();
+        // Time-outs and delayed replies pass on this clock, not in real seconds.
+        clock_.emplace(s_->Wait, std::vector<Simulator*>{sim_.get()});
         windows_ = std::make_unique<FakeWindows>(*s_, slot_);
         Shared& s = *s_;
         s.Windows = windows_.get();
@@ -104,7 +104,7 @@ protected:
             s.Session.LinkMode = 1;
             s.Slots[slot_].LinkState.IpAddress = "127.0.0.1";
             s.Slots[slot_].LinkState.ViaTcp = 1;
-            s.TcpLink = std::make_unique<transport::TcpLink>();
+            s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
             ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
             Reconnect();
         } else {
@@ -113,7 +113,7 @@ protected:
             ptyPath_ = path;
             s.Session.LinkMode = 0;
             s.InitCfg.ComPort = kComPort;
-            s.UsbLink = std::make_unique<transport::SerialLink>();
+            s.UsbLink = std::make_unique<transport::SerialLink>(s.Wait);
             s.UsbLink->SetPortResolver([path](int n) -> std::optional<std::string> {
                 if (n == kComPort) return path;
                 return std::nullopt;

@@ -58,8 +58,9 @@ protected:
         s_ = std::make_unique<Shared>();
         Shared& s = *s_;
         s.AppFolder = folder_.string();
-        s.UsbLink = std::make_unique<transport::SerialLink>();
-        s.TcpLink = std::make_unique<transport::TcpLink>();
+        s.Wait = waitOnBuild_;
+        s.UsbLink = std::make_unique<transport::SerialLink>(s.Wait);
+        s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
         ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
         s.UsbLink->SetPortResolver([this](int n) -> std::optional<std::string> {
             if (n == 1 && !ptyPath_.empty()) return ptyPath_;
@@ -125,6 +126,8 @@ protected:
     ui::HeadlessBackend hb_;
     std::unique_ptr<ui::Runtime> rt_;
     std::unique_ptr<Shared> s_;
+    // How the lines of the program state Build makes wait (it starts as a copy).
+    transport::WaitSetting waitOnBuild_;
     std::unique_ptr<ConnectWindows> road_;
     std::string ptyPath_;
     std::vector<ConnectOutcome> outcomes_;

@@ -34,14 +34,11 @@ protected:
         int rowsOnLine;  // rows 0 .. n - 1 on-line at the pass
     };
 
-    ~DeviceListPause() override {
-        hb.SetOnPaintOnly({});
-        transport::ProgramWaitSetting() = saved_;
-    }
+    ~DeviceListPause() override { hb.SetOnPaintOnly({}); }
 
     // Notes every repaint pass from now on; `onPass` runs in each after it is noted.
     void WatchPasses(std::function<void(const Pass&)> onPass = {}) {
-        auto& wait = transport::ProgramWaitSetting();
+        auto& wait = app->State().Wait;
         wait.sliceMs = 2;  // a slow reply leaves several passes
         wait.whileWaiting = [this, inner = wait.whileWaiting] {
             inExchange_ = true;
@@ -73,7 +70,6 @@ protected:
     std::vector<Pass> passes;
 
 private:
-    transport::WaitSetting saved_ = transport::ProgramWaitSetting();
     bool inExchange_ = false;
 };
 

@@ -96,7 +96,7 @@ TEST_F(EditorOpen, AReopenWhoseSecondHelloFailsLeavesNoTraceOfTheWindow) {
 
         sims[0]->ClearRequests();
         sims[0]->FallSilentAfter(1, c.how, CmdHello);
-        std::optional<devsim::SilentClock> clock(std::in_place, sims);
+        std::optional<devsim::SilentClock> clock(std::in_place, S().Wait, sims);
         DoubleClick(0);
         clock.reset();
 

@@ -91,7 +91,7 @@ TEST_F(UsbDiscoveryTest, FindsEachFamilyAtItsRateAndReadsTheName) {
 TEST_F(UsbDiscoveryTest, SilentPortAsksForDemoModeAndNoLeavesEverythingCleared) {
     Attach(0);
     sim_->SetFailure(devsim::Failure::Silent);
-    const devsim::SilentClock clock({sim_.get()});  // the time-outs pass without their real seconds
+    const devsim::SilentClock clock(s_->Wait, {sim_.get()});  // the time-outs pass without their real seconds
     hb_.QueueMsgBoxAnswer(ui::MsgResult::No);
     RunSearch();
     // The program does not wait for a silent device to take its last probe off the line: the
@@ -115,7 +115,7 @@ TEST_F(UsbDiscoveryTest, SilentPortAsksForDemoModeAndNoLeavesEverythingCleared) 
 TEST_F(UsbDiscoveryTest, FailedNameReadClearsSlot0AndClosesThePortBeforeTheDemoQuestion) {
     Attach(3);
     sim_->FallSilentAfter(1);
-    const devsim::SilentClock clock({sim_.get()});
+    const devsim::SilentClock clock(s_->Wait, {sim_.get()});
     struct AtQuestion {
         int16_t inUse, connected, lastDevSlot;
         bool portOpen;
@@ -143,7 +143,7 @@ TEST_F(UsbDiscoveryTest, DemoModeTakesTheChosenType) {
         SCOPED_TRACE(choice);
         Attach(0);
         sim_->SetFailure(devsim::Failure::Silent);
-        const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
+        const devsim::SilentClock clock(s_->Wait, {sim_.get()});  // the time-out passes without its real seconds
         hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
         RunSearch([&](ui::Form& f) {
             auto& chooser = dynamic_cast<FrmSelDevice&>(f);

@@ -199,14 +199,13 @@ TEST_F(TcpDiscoveryTest, TheStatusLineNamesEachAddressAndIsDrawnAtOnceAtMostOnce
         std::vector<int> drawnAtOnce;  // the status line's draws by the address contacted, counted
     };
     const Case cases[] = {{0, {2, 2, 2, 2}}, {8, {2, 2, 3, 3}}, {16, {2, 3, 4, 5}}, {40, {2, 3, 4, 5}}};
-    const transport::WaitSetting saved = transport::ProgramWaitSetting();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.perDeviceMs);
         StartSimulators(2, {0, 3, 0, 3});
         // Each reply comes late enough that its wait turns at least once even on a loaded machine;
         // the draws are counted on the runtime's clock, which real time does not move.
         for (auto& sim : sims_) sim->SetFailure(devsim::Failure::Delay, 50);
-        auto& wait = transport::ProgramWaitSetting();
+        auto& wait = waitOnBuild_;
         wait.sliceMs = 2;
         wait.whileWaiting = [this] { rt_->PaintWhileWaiting(); };
         std::vector<std::string> captions;
@@ -223,7 +222,7 @@ TEST_F(TcpDiscoveryTest, TheStatusLineNamesEachAddressAndIsDrawnAtOnceAtMostOnce
         });
         RunTcp(2, 5, true);
         hb_.SetOnPaintOnly({});
-        transport::ProgramWaitSetting() = saved;
+        wait = {};
 
         EXPECT_EQ(outcomes_.back(), ConnectOutcome::DeviceList);
         std::vector<std::string> addresses;

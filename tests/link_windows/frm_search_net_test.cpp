@@ -100,7 +100,7 @@ TEST_F(DeviceList, SupervisionMarksEachSilentDeviceOffLine) {
 
     sims[0]->SetFailure(Failure::Silent);
     sims[2]->SetFailure(Failure::Silent);
-    const devsim::SilentClock clock(sims);  // the pings' time-outs pass without their real seconds
+    const devsim::SilentClock clock(S().Wait, sims);  // the pings' time-outs pass without their real seconds
     size_t thirdDuringFirstBox = 0, middleAfterWaiting = 0;
     std::string row0DuringFirstBox;
     hb.QueueMsgBoxAnswer(ui::MsgResult::OK, [&] {
@@ -162,7 +162,7 @@ TEST_F(DeviceList, UsbRowIsOnLineWhetherOrNotTheDeviceAnswersTheHello) {
     StartFoundUsb(1);
     sims[0]->SetFailure(Failure::Silent);
     {
-        const devsim::SilentClock clock(sims);  // the hello's time-out passes without its real seconds
+        const devsim::SilentClock clock(S().Wait, sims);  // the hello's time-out passes without its real seconds
         ShowList();
     }
     EXPECT_EQ(Row(0), "USB - TQ4-240 - On-line");
@@ -499,7 +499,7 @@ TEST_F(DeviceListRoad, ADeviceLostAtTheHellosOpensNoEditorUntilReconnected) {
         const size_t boxes = hb.MessageBoxes().size();
         sims[0]->ClearRequests();
         sims[0]->FallSilentAfter(1, c.how, CmdHello);
-        std::optional<devsim::SilentClock> clock(std::in_place, sims);
+        std::optional<devsim::SilentClock> clock(std::in_place, S().Wait, sims);
         DoubleClick(0);
         clock.reset();
 
@@ -564,7 +564,7 @@ TEST_F(DeviceListRoad, OffLineRowReconnectsAndReadsTheDeviceAnew) {
     Shared& s = S();
     sims[0]->SetFailure(Failure::Silent);
     {
-        const devsim::SilentClock clock(sims);  // the ping's time-out passes without its real seconds
+        const devsim::SilentClock clock(S().Wait, sims);  // the ping's time-out passes without its real seconds
         hb.Advance(4000);                       // supervision finds it silent
     }
     ASSERT_EQ(Row(0), "IP:127.0.0.2 -  TQ4-860  - Off-line");

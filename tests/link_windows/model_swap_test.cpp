@@ -52,7 +52,7 @@ protected:
         sims[kBehind]->SetFailure(Failure::Silent);
         const size_t boxes = hb.MessageBoxes().size();
         {
-            const devsim::SilentClock clock(sims);
+            const devsim::SilentClock clock(S().Wait, sims);
             for (int tick = 0; tick < 8 && hb.MessageBoxes().size() == boxes; ++tick) hb.Advance(1000);
         }
         ASSERT_TRUE(S().Slots[kBehind].DevOffline);
@@ -258,7 +258,7 @@ TEST_F(ModelSwap, AWindowBuiltAheadForTheOldFamilyGoesAndEachReturnLeavesOneWind
         // Back as it was: closed (off-line, no question), found again and opened.
         sims[kBehind]->SetFailure(Failure::Silent);
         {
-            const devsim::SilentClock clock(sims);
+            const devsim::SilentClock clock(S().Wait, sims);
             for (int tick = 0; tick < 8 && !S().Slots[kBehind].DevOffline; ++tick) hb.Advance(1000);
         }
         ASSERT_TRUE(S().Slots[kBehind].DevOffline);

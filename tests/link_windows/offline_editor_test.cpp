@@ -55,7 +55,7 @@ protected:
     void SilenceBehind() {
         sims[kBehind]->SetFailure(Failure::Silent);
         const size_t boxes = hb.MessageBoxes().size();
-        const devsim::SilentClock clock(sims);
+        const devsim::SilentClock clock(S().Wait, sims);
         for (int tick = 0; tick < 8 && hb.MessageBoxes().size() == boxes; ++tick) hb.Advance(1000);
     }
 

@@ -54,7 +54,6 @@ private:
 
 TEST(ConnectTcpOnQt, WhileASlowDeviceIsAwaitedTheStatusLineShowsItsAddress) {
     const transport::TcpSetting savedTcp = transport::ProgramTcpSetting();
-    const transport::WaitSetting savedWait = transport::ProgramWaitSetting();
     test::Simulators sims;
     ASSERT_TRUE(test::ListenOnOnePort(sims, {0, 3}));
     sims[1]->SetFailure(devsim::Failure::Delay, 150);  // each reply of the second device comes late
@@ -73,7 +72,7 @@ TEST(ConnectTcpOnQt, WhileASlowDeviceIsAwaitedTheStatusLineShowsItsAddress) {
         s->InitCfg.ScanTo = {127, 0, 0, 3};
         ASSERT_TRUE(WriteInitCfg(*s));
         s->ScanSeveral = true;
-        transport::ProgramWaitSetting().whileWaiting = [&rt] { rt.PaintWhileWaiting(); };
+        s->Wait.whileWaiting = [&rt] { rt.PaintWhileWaiting(); };
         std::optional<ConnectOutcome> outcome;
         {
             ConnectWindows road(rt, *s);
@@ -96,7 +95,6 @@ TEST(ConnectTcpOnQt, WhileASlowDeviceIsAwaitedTheStatusLineShowsItsAddress) {
             EXPECT_NE(std::find(paints.texts.begin(), paints.texts.end(), second), paints.texts.end())
                 << "the second address was never drawn while its device was awaited";
         }
-        transport::ProgramWaitSetting() = savedWait;
         backend.SetClock(nullptr);
     }
     transport::ProgramTcpSetting() = savedTcp;

@@ -178,7 +178,7 @@ TEST_P(EditorOpenOnQt, WhileASilentDeviceIsAwaitedTheEditorPaintsAndInputAndTime
     PaintCounter paints;
     int paintedInWait = 0;
     int passes = 0;
-    auto& wait = transport::ProgramWaitSetting();
+    auto& wait = app->State().Wait;
     const std::function<void()> program = wait.whileWaiting;
     ASSERT_TRUE(program);
     wait.whileWaiting = [&] {
@@ -201,7 +201,7 @@ TEST_P(EditorOpenOnQt, WhileASilentDeviceIsAwaitedTheEditorPaintsAndInputAndTime
         program();
         if (window) paintedInWait = paints.paints;
     };
-    std::optional<devsim::SilentClock> clock(std::in_place, sims);
+    std::optional<devsim::SilentClock> clock(std::in_place, wait, sims);
     sims[0]->ClearRequests();
     sims[0]->SetFailure(Failure::Silent);
     const bool all = QTest::qWaitFor([&] { return order.size() >= 5; }, test::kWatchdogMs);

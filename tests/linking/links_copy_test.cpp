@@ -125,7 +125,7 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
             ClearSent();
             const int16_t last = c.members.back();
             EXPECT_EQ(c.part(last), c.lastBefore);
-            const devsim::SilentClock clock({sim_.get()});  // the time-out passes without its real seconds
+            const devsim::SilentClock clock(S().Wait, {sim_.get()});  // the time-out passes without its real seconds
             if (lost) sim_->FallSilentAfter(c.members.size() - 1);
 
             const SendResult r = c.link();

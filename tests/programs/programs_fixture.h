@@ -132,7 +132,7 @@ protected:
             link.ViaTcp = 1;
             link.IpAddress = "127.0.0.2";
             if (!s.TcpLink) {
-                s.TcpLink = std::make_unique<transport::TcpLink>();
+                s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
                 ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
             }
             ASSERT_EQ(s.TcpLink->TcpConnect(slot, "127.0.0.2", sim->Port(), 5000), 0);
@@ -141,7 +141,7 @@ protected:
             ASSERT_FALSE(path.empty());
             s.Session.LinkMode = 0;
             s.InitCfg.ComPort = kComPort;
-            s.UsbLink = std::make_unique<transport::SerialLink>();
+            s.UsbLink = std::make_unique<transport::SerialLink>(s.Wait);
             test::MapComPort(*s.UsbLink, kComPort, path);
         }
         sims_.push_back(std::move(sim));

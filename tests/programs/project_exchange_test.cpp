@@ -65,7 +65,7 @@ TEST_F(ProjectExchangeFailures, MissingReplyTakesTheDeviceOffLineWhateverTheArmi
         S().OfflineOnError = armed;
         S().Slots[kSlot].DevDataValid = true;
         Sim().SetFailure(devsim::Failure::Silent);
-        const devsim::SilentClock clock({&Sim()});  // the time-out passes without its real seconds
+        const devsim::SilentClock clock(S().Wait, {&Sim()});  // the time-out passes without its real seconds
         const std::size_t boxes = hb_.MessageBoxes().size();
         // A code with the shortest reply time-out of the shared table.
         EXPECT_EQ(SendCommandOfflineNow(S(), kId, Request{18, {}, {}}).Outcome, ExchangeOutcome::NoReply);

@@ -359,7 +359,7 @@ TEST_F(Connect, FailedUsbByeStopsTheCommandWithSupervisionOff) {
     s.OfflineOnError = true;  // an editor was opened since
     sim.SetFailure(Failure::Silent);
     sim.ClearRequests();
-    const devsim::SilentClock clock(sims);
+    const devsim::SilentClock clock(S().Wait, sims);
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     rt->UserChooseMenu(app->Main().ModeConnect);
 

@@ -1,5 +1,5 @@
 // The waits of both lines for a device, on a clock the test moves: between the slices of a wait the
-// program's while-waiting work runs, the time-out is measured on the line's clock (so a silent
+// while-waiting work of the setting the line was made with runs, the time-out is measured on the line's clock (so a silent
 // device costs no real seconds here), and a reply that comes during the wait is read.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,26 +38,24 @@ struct Line {
 class LineWaitTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    saved_ = ProgramWaitSetting();
-    ProgramWaitSetting().sliceMs = 1;
-    ProgramWaitSetting().whileWaiting = [this] {
+    wait_.sliceMs = 1;
+    wait_.whileWaiting = [this] {
       ++passes_;
       virtualMs_ += kStepMs;
       if (onPass_) onPass_(passes_);
     };
   }
-  void TearDown() override { ProgramWaitSetting() = saved_; }
 
   // Both lines, each with the test's clock.
   std::vector<Line> Lines() {
     std::vector<Line> lines;
-    auto serial = std::make_unique<SerialLink>();
+    auto serial = std::make_unique<SerialLink>(wait_);
     serial->SetPortResolver([this](int) -> std::optional<std::string> { return pty_.path(); });
     EXPECT_EQ(serial->SerialOpen("COM1", 57600), 0);
     serial->SetClock([this] { return Now(); });
     lines.push_back({"serial", std::move(serial), pty_.master()});
 
-    auto tcp = std::make_unique<TcpConnection>();
+    auto tcp = std::make_unique<TcpConnection>(wait_);
     EXPECT_EQ(tcp->Connect("127.0.0.1", server_.port(), 2000), 0);
     device_ = server_.Accept();
     tcp->SetClock([this] { return Now(); });
@@ -71,6 +70,7 @@ protected:
     onPass_ = {};
   }
 
+  WaitSetting wait_;
   Pty pty_;
   testing::Listener server_{"127.0.0.1"};
   UniqueFd device_;
@@ -80,7 +80,6 @@ protected:
 
 private:
   const std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
-  WaitSetting saved_;
 };
 
 TEST_F(LineWaitTest, ASilentDeviceTimesOutOnTheLinesClockWithTheWorkRunBetweenTheSlices) {
@@ -129,14 +128,14 @@ TEST_F(LineWaitTest, AConnectAndAScanThatAreNeverAnsweredEndAtTheirTimeOutOnTheC
   ASSERT_TRUE(full.ok());
   const auto fillers = testing::FillAcceptQueue("127.0.0.7", full.port());
 
-  TcpConnection line;
+  TcpConnection line(wait_);
   line.SetClock([this] { return Now(); });
   Restart();
   EXPECT_EQ(line.Connect("127.0.0.7", full.port(), 20000), kOpenFailed);
   EXPECT_EQ(passes_, 20);
   EXPECT_EQ(virtualMs_, 20000);
 
-  TcpLink link;
+  TcpLink link(wait_);
   ASSERT_EQ(link.TcpInit(1), 0);
   link.SetClock([this] { return Now(); });
   link.SetPortOverride(full.port());
@@ -151,6 +150,61 @@ TEST_F(LineWaitTest, AConnectAndAScanThatAreNeverAnsweredEndAtTheirTimeOutOnTheC
   ASSERT_EQ(posted.size(), 1u);
   posted[0]();
   EXPECT_EQ(found, std::vector<std::string>{""});
+}
+
+// A line waits as the setting it was made with says: on its clock when the line has none of its
+// own, running its work only; another setting's work and clock never reach it.
+TEST_F(LineWaitTest, ALineWaitsOnlyAsTheSettingItWasMadeWith) {
+  ASSERT_TRUE(server_.ok());
+  wait_.clock = [this] { return Now(); };
+  int64_t otherMs = 0;
+  int otherPasses = 0;
+  WaitSetting other;
+  other.sliceMs = 1;
+  other.clock = [&] { return Now() + std::chrono::milliseconds(otherMs); };
+  other.whileWaiting = [&] {
+    ++otherPasses;
+    otherMs += 500;
+  };
+
+  TcpConnection mine(wait_);
+  ASSERT_EQ(mine.Connect("127.0.0.1", server_.port(), 2000), 0);
+  const UniqueFd myDevice = server_.Accept();
+  TcpConnection theirs(other);
+  ASSERT_EQ(theirs.Connect("127.0.0.1", server_.port(), 2000), 0);
+  const UniqueFd theirDevice = server_.Accept();
+
+  Restart();
+  Bytes got(13, 0);
+  EXPECT_EQ(mine.Read(got, 20000), kTimedOut);
+  EXPECT_EQ(passes_, 20);
+  EXPECT_EQ(otherPasses, 0);
+
+  Restart();
+  EXPECT_EQ(theirs.Read(got, 3000), kTimedOut);
+  EXPECT_EQ(otherPasses, 6);
+  EXPECT_EQ(passes_, 0);
+}
+
+// The work never runs inside itself (a wait it started would block plainly), and its guard is down
+// again after it, also when it throws.
+TEST_F(LineWaitTest, TheWorkNeverRunsInsideItselfAndItsGuardFallsOnEveryWayOut) {
+  const WaitClock lineClock;  // none of the line's own: the setting's
+  onPass_ = [&](int pass) {
+    if (pass == 1) {
+      LineWait inner(wait_, lineClock, 1000);
+      inner.BetweenSlices();
+    }
+    if (pass == 2) throw std::runtime_error("work failed");
+  };
+  LineWait outer(wait_, lineClock, 1000);
+  outer.BetweenSlices();
+  EXPECT_EQ(passes_, 1);
+  EXPECT_FALSE(wait_.inWhileWaiting);
+  EXPECT_THROW(outer.BetweenSlices(), std::runtime_error);
+  EXPECT_FALSE(wait_.inWhileWaiting);
+  outer.BetweenSlices();
+  EXPECT_EQ(passes_, 3);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ protected:
 
   Pty com1_;
   Pty com2_;
-  SerialLink link_;
+  WaitSetting wait_;
+  SerialLink link_{wait_};
 };
 
 TEST_F(SerialLinkTest, OpenFailsForBadNamesRatesAndMissingPorts) {

@@ -90,11 +90,13 @@ protected:
   }
 
   Listener server_{"127.0.0.1"};
-  TcpLink link_;
+  WaitSetting wait_;
+  TcpLink link_{wait_};
 };
 
 TEST(TcpLinkInit, NothingWorksBeforeASuccessfulInit) {
-  TcpLink link;
+  WaitSetting wait;
+  TcpLink link{wait};
   Bytes buf(13, 0);
   const auto expectUnusable = [&] {
     EXPECT_NE(link.TcpConnect(0, "127.0.0.1", kDevicePort, 200), 0);
@@ -310,7 +312,7 @@ TEST_F(TcpLinkTest, ReplySplitOverSeveralSegmentsIsAssembled) {
 
 // Each connection is a device line of its own; the numbered operations are that line's calls.
 TEST_F(TcpLinkTest, EachConnectionIsADeviceLine) {
-  TcpLink fresh;
+  TcpLink fresh{wait_};
   EXPECT_EQ(fresh.Connection(0), nullptr);
   for (int32_t index : {-1, kConnections}) EXPECT_EQ(link_.Connection(index), nullptr) << index;
 
@@ -369,7 +371,7 @@ TEST_F(TcpLinkTest, ReplyThatArrivedWhileTheProgramStoodStillIsTakenAfterTheDead
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TcpConnection line;
+    TcpConnection line(wait_);
     ASSERT_EQ(line.Connect("127.0.0.1", server_.port(), 2000), 0);
     UniqueFd device = server_.Accept();
     ASSERT_TRUE(device.valid());
@@ -468,12 +470,12 @@ TEST_F(TcpLinkTest, LocalAddressesComeFromTheProviderAndNeverEmpty) {
 
 // The program-wide setting reaches every link created after it changed, and only those.
 TEST_F(TcpLinkTest, ProgramWideSettingGivesNewLinksThePortAndTheHostAddresses) {
-  TcpLink before;
+  TcpLink before{wait_};
   TcpSetting& setting = ProgramTcpSetting();
   const TcpSetting saved = setting;
   setting.devicePort = server_.port();
   setting.localAddresses = [] { return std::vector<std::string>{"10.9.8.7"}; };
-  TcpLink after;
+  TcpLink after{wait_};
   setting = saved;
 
   ASSERT_EQ(after.TcpInit(kConnections), 0);
@@ -483,7 +485,7 @@ TEST_F(TcpLinkTest, ProgramWideSettingGivesNewLinksThePortAndTheHostAddresses) {
 
   ASSERT_EQ(before.TcpInit(kConnections), 0);
   EXPECT_NE(before.TcpLocalAddresses(), std::vector<std::string>{"10.9.8.7"});
-  TcpLink defaults;
+  TcpLink defaults{wait_};
   EXPECT_NE(defaults.TcpLocalAddresses(), std::vector<std::string>{"10.9.8.7"});
 }
 
@@ -516,7 +518,8 @@ protected:
 
   std::vector<std::unique_ptr<Listener>> listeners_;
   uint16_t port_ = 0;
-  TcpLink link_;
+  WaitSetting wait_;
+  TcpLink link_{wait_};
   std::vector<std::function<void()>> posted_;
   std::vector<std::vector<std::string>> responses_;
 };
@@ -582,7 +585,7 @@ TEST_F(TcpScanTest, ClosesItsTrialConnections) {
 }
 
 TEST_F(TcpScanTest, WithoutInitNothingAnswers) {
-  TcpLink fresh;
+  TcpLink fresh{wait_};
   std::vector<std::function<void()>> posted;
   std::vector<std::vector<std::string>> responses;
   fresh.SetPortOverride(port_);
@@ -597,7 +600,7 @@ TEST_F(TcpScanTest, WithoutInitNothingAnswers) {
 TEST_F(TcpScanTest, DefaultPosterRaisesOnTheApplicationLoopAndNotForAGoneLink) {
   std::vector<std::vector<std::string>> responses;
   {
-    TcpLink link;
+    TcpLink link{wait_};
     ASSERT_EQ(link.TcpInit(kConnections), 0);
     link.SetPortOverride(port_);
     link.ScanResponse = [&](const std::vector<std::string>& found) { responses.push_back(found); };
@@ -613,7 +616,7 @@ TEST_F(TcpScanTest, DefaultPosterRaisesOnTheApplicationLoopAndNotForAGoneLink) {
 }
 
 TEST_F(TcpScanTest, HandlerMayDestroyTheLink) {
-  auto link = std::make_unique<TcpLink>();
+  auto link = std::make_unique<TcpLink>(wait_);
   ASSERT_EQ(link->TcpInit(kConnections), 0);
   link->SetPortOverride(port_);
   std::vector<std::function<void()>> posted;

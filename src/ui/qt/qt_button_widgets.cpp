@@ -23,7 +23,7 @@ void ButtonWidget::Paint(QPainter& p) {
   opt.state &= ~QStyle::State_HasFocus;  // the focus rectangle is drawn for every kind alike
   opt.features = b.Default() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
   opt.state |= pressed_ && underMouse() ? QStyle::State_Sunken : QStyle::State_Raised;
-  opt.palette = StyledPalette(opt.palette, StyledRoles::Button, b.BackColor(), b.ForeColor());
+  opt.palette = StyledPalette(D().paintKept, opt.palette, StyledRoles::Button, b.BackColor(), b.ForeColor());
   if (b.Picture().Empty()) {
     opt.text = Q(b.Caption());
     style()->drawControl(QStyle::CE_PushButton, &opt, &p, this);
@@ -164,7 +164,7 @@ QRect CheckWidget::FocusRect() const {
   // Round the caption with a pixel to spare on each side, so that the frame crosses no letter; the
   // box's edges bound it where the caption leaves less room.
   const QRect text =
-      LaidTextBounds(font(), logicalDpiY(), TextRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
+      LaidTextBounds(D().paintKept, font(), logicalDpiY(), TextRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
   return text.adjusted(-3, -3, 3, 3).intersected(rect());
 }
 

@@ -120,24 +120,16 @@ QColor Faded(const QColor& text, const QColor& behind) {
   return QColor(mix(text.red(), behind.red()), mix(text.green(), behind.green()), mix(text.blue(), behind.blue()));
 }
 
-QPalette StyledPalette(const QPalette& base, StyledRoles roles, uint32_t back, uint32_t fore) {
-  struct Kept {
-    QPalette base;
-    StyledRoles roles;
-    uint32_t back, fore;
-    QPalette palette;
-  };
-  static std::vector<Kept> kept;
+QPalette StyledPalette(PaintKept& paintKept, const QPalette& base, StyledRoles roles, uint32_t back, uint32_t fore) {
+  std::vector<PaintKept::Styled>& kept = paintKept.palettes;
   const auto inGroup = [&base](QPalette palette) {
     palette.setCurrentColorGroup(base.currentColorGroup());
     return palette;
   };
-  for (const Kept& k : kept) {
+  for (const PaintKept::Styled& k : kept) {
     if (k.roles == roles && k.back == back && k.fore == fore && k.base == base) return inGroup(k.palette);
   }
-  // Enough for every look the windows show at once; beyond it the cache starts over.
-  constexpr size_t kPalettesKept = 32;
-  if (kept.size() >= kPalettesKept) kept.clear();
+  if (kept.size() >= PaintKept::kPalettesKept) kept.clear();
   const QColor b = ToQColor(back), f = ToQColor(fore);
   QPalette palette = base;
   palette.setColor(QPalette::Button, b);
@@ -160,43 +152,11 @@ void ControlWidget::TextPen(QPainter& p, uint32_t colour) const {
 void ControlWidget::PaintText(QPainter& p, const QRect& r, const QString& text, int flags, uint32_t colour) {
   p.save();
   TextPen(p, colour);
-  DrawLaidText(p, r, flags, text);
+  DrawLaidText(D().paintKept, p, r, flags, text);
   p.restore();
 }
 
 namespace {
-
-// What decides a caption's layout: its text, the painter's font and the dots per inch it is drawn
-// at (fonts compare equal whatever their dpi), its room and how it sits there.
-struct LaidKey {
-  QString text;
-  QFont font;
-  int dpi;
-  QSize room;
-  int flags;
-  bool operator==(const LaidKey& o) const {
-    return flags == o.flags && dpi == o.dpi && room == o.room && text == o.text && font == o.font;
-  }
-};
-
-size_t qHash(const LaidKey& k, size_t seed = 0) {
-  return qHashMulti(seed, k.text, k.font, k.dpi, k.room.width(), k.room.height(), k.flags);
-}
-
-// A caption's lines as drawText lays them out in its room, and the size of the text they make.
-// Seen once, a caption is only remembered (layout is null).
-struct Laid {
-  std::shared_ptr<QTextLayout> layout;
-  qreal width = 0, height = 0;
-};
-
-// Enough for every caption the windows show at once; beyond it the cache starts over.
-constexpr qsizetype kLaidKept = 2048;
-
-QHash<LaidKey, Laid>& LaidTexts() {
-  static QHash<LaidKey, Laid> kept;
-  return kept;
-}
 
 // The lines of `text` as drawText(room, flags, text) breaks them: left-aligned, placed on whole
 // pixels one below the other with the font's leading between them, down to the room's bottom.
@@ -240,16 +200,17 @@ QRectF Bounds(const Laid& laid, const QRectF& room, int flags) {
 
 }  // namespace
 
-QRect LaidTextBounds(const QFont& font, int dpi, const QRect& room, int flags, const QString& text) {
-  const auto it = LaidTexts().constFind(LaidKey{text, font, dpi, room.size(), flags});
+QRect LaidTextBounds(const PaintKept& kept, const QFont& font, int dpi, const QRect& room, int flags,
+                     const QString& text) {
+  const auto it = kept.laidTexts.constFind(LaidKey{text, font, dpi, room.size(), flags});
   // A layout cut at the room's bottom does not hold the whole text.
-  if (it == LaidTexts().cend() || !it->layout || it->height >= room.height()) {
+  if (it == kept.laidTexts.cend() || !it->layout || it->height >= room.height()) {
     return QFontMetrics(font).boundingRect(room, flags, text);
   }
   return Bounds(*it, QRectF(room), flags).toAlignedRect();
 }
 
-void DrawLaidText(QPainter& p, const QRect& room, int flags, const QString& text) {
+void DrawLaidText(PaintKept& paintKept, QPainter& p, const QRect& room, int flags, const QString& text) {
   // Line breaks, tabs, mnemonics and other alignments than these are drawText's to place, as is
   // text of a font with lines of its own or written right to left.
   constexpr int kPlaced = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop | Qt::AlignVCenter |
@@ -261,13 +222,13 @@ void DrawLaidText(QPainter& p, const QRect& room, int flags, const QString& text
     p.drawText(room, flags, text);
     return;
   }
-  QHash<LaidKey, Laid>& kept = LaidTexts();
+  QHash<LaidKey, Laid>& kept = paintKept.laidTexts;
   LaidKey key{text, font, p.device() != nullptr ? p.device()->logicalDpiY() : 0, room.size(), flags};
   auto it = kept.find(key);
   if (it == kept.end()) {
     // A text that changes with every paint (a meter readout) costs less drawn at once than laid out
     // and kept.
-    if (kept.size() >= kLaidKept) kept.clear();
+    if (kept.size() >= PaintKept::kLaidKept) kept.clear();
     kept.insert(std::move(key), Laid{});
     p.drawText(room, flags, text);
     return;

@@ -57,7 +57,8 @@ namespace {
 class ActivationBack {
  public:
   // `self`: the modal window, when it is already shown.
-  explicit ActivationBack(const QWidget* self = nullptr) : before_(ActiveOrHandedBack(self)) {}
+  explicit ActivationBack(QtBackend::Impl& d, const QWidget* self = nullptr)
+      : d_(d), before_(ActiveOrHandedBack(d, self)) {}
   ActivationBack(const ActivationBack&) = delete;
   ActivationBack& operator=(const ActivationBack&) = delete;
   ~ActivationBack() {
@@ -66,28 +67,23 @@ class ActivationBack {
     if (before_ && before_->isVisible() && (now == nullptr || !now->isVisible())) {
       before_->activateWindow();
       // Only until the event loop turns: by then the window system has told of the activation.
-      HandedBack() = before_;
-      QTimer::singleShot(0, QCoreApplication::instance(), [] { HandedBack() = nullptr; });
+      d_.handedBack = before_;
+      QtBackend::Impl& d = d_;
+      QTimer::singleShot(0, d.context.get(), [&d] { d.handedBack = nullptr; });
     }
   }
 
  private:
-  // The window system tells of an activation only later: a modal window opened in the same handler
-  // as the one that just closed (the project dialog after the file dialog) finds no active window
-  // yet, and takes the one the closed window handed the activation back to.
-  static QPointer<QWidget>& HandedBack() {
-    static QPointer<QWidget> handed;
-    return handed;
-  }
   // The window active now; only while none is, the one a modal window closed in this same turn of
   // the event loop handed the activation back to (never `self`).
-  static QWidget* ActiveOrHandedBack(const QWidget* self) {
+  static QWidget* ActiveOrHandedBack(const QtBackend::Impl& d, const QWidget* self) {
     QWidget* now = QApplication::activeWindow();
     if (now != nullptr && now->isVisible()) return now;
-    QWidget* handed = HandedBack();
+    QWidget* handed = d.handedBack;
     return handed != nullptr && handed != self && handed->isVisible() ? handed : nullptr;
   }
 
+  QtBackend::Impl& d_;
   QPointer<QWidget> before_;
 };
 
@@ -96,7 +92,7 @@ class ActivationBack {
 void QtBackend::RunModal(Form& form) {
   QtFormPeer* peer = d_->FormPeerOf(form);
   if (peer == nullptr || d_->ended || !form.Loaded() || !form.Visible()) return;
-  ActivationBack back(WindowOf(form));
+  ActivationBack back(*d_, WindowOf(form));
   QEventLoop loop;
   peer->SetModalLoop(&loop);
   LoopCloser closer(*d_, [&loop] { loop.quit(); });
@@ -135,7 +131,7 @@ MsgResult QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
   box->setEscapeButton(escape);
   box->setTextFormat(Qt::PlainText);
   if (request.title.empty()) box->setWindowTitle(QStringLiteral("Sonvela"));
-  ActivationBack back;
+  ActivationBack back(*d_);
   int answer;
   {
     LoopCloser closer(*d_, [box, escape] {
@@ -276,7 +272,7 @@ FileDialogResult QtBackend::ShowFileDialog(const FileDialogRequest& request) {
     if (!dir.isEmpty()) dlg->setDirectory(dir);
     if (!request.fileName.empty()) dlg->selectFile(name.fileName());
   }
-  ActivationBack back;
+  ActivationBack back(*d_);
   int answer;
   {
     LoopCloser closer(*d_, [dlg] {

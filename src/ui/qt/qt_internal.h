@@ -31,6 +31,7 @@
 #include "ui/backend.h"
 #include "ui/instance_lock.h"
 #include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_paint_kept.h"
 #include "ui/types.h"
 
 #include <QEventLoop>
@@ -128,6 +129,13 @@ struct QtBackend::Impl {
     bool operator==(const IndicatorKey& o) const = default;
   };
   std::vector<std::pair<IndicatorKey, QImage>> indicatorColumns;
+  // The window system tells of an activation only later: a modal window opened in the same handler
+  // as the one that just closed (the project dialog after the file dialog) finds no active window
+  // yet, and takes the one the closed window handed the activation back to (ActivationBack). Set
+  // until the event loop turns.
+  QPointer<QWidget> handedBack;
+  // The palettes and captions the widgets' painting keeps (StyledPalette, DrawLaidText).
+  PaintKept paintKept;
   // Hears what the controls tell assistive technology (QtBackend::SetAccessibilityListener).
   QtBackend::AccessibilityListener accessibilityListener = nullptr;
 

@@ -29,7 +29,7 @@ void ComboWidget::Options(QStyleOptionComboBox& opt) const {
   opt.state &= ~QStyle::State_HasFocus;
   opt.editable = false;
   opt.currentText = Q(combo.Text());
-  opt.palette = StyledPalette(opt.palette, StyledRoles::Field, combo.BackColor(), combo.ForeColor());
+  opt.palette = StyledPalette(D().paintKept, opt.palette, StyledRoles::Field, combo.BackColor(), combo.ForeColor());
 }
 
 std::vector<ControlWidget::TextRoom> ComboWidget::TextRooms() const {

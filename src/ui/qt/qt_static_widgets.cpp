@@ -98,7 +98,7 @@ void LabelWidget::Paint(QPainter& p) {
   // The text is the last thing painted here (the focus frame comes after the painter's state is
   // restored): its pen needs no saving.
   TextPen(p, l.ForeColor());
-  DrawLaidText(p, t.room, t.flags, t.text);
+  DrawLaidText(D().paintKept, p, t.room, t.flags, t.text);
 }
 
 // ---- Image ---------------------------------------------------------------------------------------

@@ -35,25 +35,24 @@ namespace sonvela::ui {
 void SunkenFrame(QPainter& p, const QRect& r, const QPalette& pal);
 // The pixels of drawText(room, flags, text) with the painter's pen and font; may narrow the
 // painter's clip to the room. A caption painted a second time (the same text, font, room and flags,
-// in any widget) is laid out once and kept: a window opened again lays out none of its captions.
-void DrawLaidText(QPainter& p, const QRect& room, int flags, const QString& text);
+// in any widget) is laid out once and kept in `kept`: a window opened again lays out none of its
+// captions.
+void DrawLaidText(PaintKept& kept, QPainter& p, const QRect& room, int flags, const QString& text);
 // QFontMetrics(font).boundingRect(room, flags, text) for a font of `dpi` dots per inch, from the
 // layout DrawLaidText keeps where it holds the whole text.
-QRect LaidTextBounds(const QFont& font, int dpi, const QRect& room, int flags, const QString& text);
+QRect LaidTextBounds(const PaintKept& kept, const QFont& font, int dpi, const QRect& room, int flags,
+                     const QString& text);
 int AlignFlags(int16_t alignment);  // 0 left, 1 right, 2 centre
 // A disabled control's text is its own colour faded toward what lies behind it, so it always reads
 // dimmer than the same text enabled (a fixed grey of the style could read better on some grounds).
 inline constexpr double kDisabledTextOpacity = 0.5;
 // The colour a text of colour `text` shows at kDisabledTextOpacity over a plain `behind`.
 QColor Faded(const QColor& text, const QColor& behind);
-// Which roles of a palette a control drawn by the style takes its colours in: a button's face and
-// caption, or also a field's ground and text (a combo box).
-enum class StyledRoles { Button, Field };
-// `base` (the widget's palette) with the control's colours in `roles`, shared with every control of
-// the same look and every paint of them: the style keeps what it drew (bevels, frames) by the
-// palette's identity, so a palette changed at each paint drew them anew and kept each copy. Its
-// colour group is base's.
-QPalette StyledPalette(const QPalette& base, StyledRoles roles, uint32_t back, uint32_t fore);
+// `base` (the widget's palette) with the control's colours in `roles`, shared through `kept` with
+// every control of the same look and every paint of them: the style keeps what it drew (bevels,
+// frames) by the palette's identity, so a palette changed at each paint drew them anew and kept each
+// copy. Its colour group is base's.
+QPalette StyledPalette(PaintKept& kept, const QPalette& base, StyledRoles roles, uint32_t back, uint32_t fore);
 
 class AccessibleItems;
 

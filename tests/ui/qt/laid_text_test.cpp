@@ -80,13 +80,58 @@ TEST(LaidText, EveryPaintSetsThePixelsDrawTextSets) {
         });
         return bounds;
       }();
+      PaintKept kept;
       for (int paint = 1; paint <= 3; ++paint) {
         SCOPED_TRACE(paint);
-        EXPECT_EQ(Painted(look.font, look.dpi, [&](QPainter& p) { DrawLaidText(p, c.room, c.flags, c.text); }),
+        EXPECT_EQ(Painted(look.font, look.dpi, [&](QPainter& p) { DrawLaidText(kept, p, c.room, c.flags, c.text); }),
                   wanted);
         // Where a focus frame goes round it.
-        EXPECT_EQ(LaidTextBounds(drawn, look.dpi, c.room, c.flags, c.text), wantedBounds);
+        EXPECT_EQ(LaidTextBounds(kept, drawn, look.dpi, c.room, c.flags, c.text), wantedBounds);
       }
+    }
+  }
+}
+
+// A caption kept from earlier paints never stands in for another: whatever decides the layout
+// changes (the text, the font, the resolution, the room), the next paints set drawText's pixels for
+// what is drawn now and the bounds are the new text's.
+TEST(LaidText, WhatWasKeptNeverStandsInForACaptionThatChanged) {
+  struct Drawn {
+    QString text;
+    QFont font;
+    int dpi;
+    QRect room;
+  };
+  const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+  const Drawn first{QStringLiteral("Bypass"), Font(8, false), 96, QRect(17, 2, 80, 30)};
+  struct Change {
+    const char* name;
+    Drawn then;
+  };
+  const Change changes[] = {
+      {"the text", {QStringLiteral("Bypast"), first.font, first.dpi, first.room}},
+      {"the font", {first.text, Font(8, true), first.dpi, first.room}},
+      {"the resolution", {first.text, first.font, 120, first.room}},
+      {"the room, to one where the text wraps", {first.text, first.font, first.dpi, QRect(17, 2, 22, 30)}},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    PaintKept kept;
+    for (int paint = 1; paint <= 2; ++paint) {
+      Painted(first.font, first.dpi, [&](QPainter& p) { DrawLaidText(kept, p, first.room, flags, first.text); });
+    }
+    const Drawn& d = c.then;
+    const QImage wanted = Painted(d.font, d.dpi, [&](QPainter& p) { p.drawText(d.room, flags, d.text); });
+    QRect wantedBounds;
+    QFont font;
+    Painted(d.font, d.dpi, [&](QPainter& p) {
+      font = p.font();
+      wantedBounds = QFontMetrics(font).boundingRect(d.room, flags, d.text);
+    });
+    for (int paint = 1; paint <= 2; ++paint) {
+      SCOPED_TRACE(paint);
+      EXPECT_EQ(Painted(d.font, d.dpi, [&](QPainter& p) { DrawLaidText(kept, p, d.room, flags, d.text); }), wanted);
+      EXPECT_EQ(LaidTextBounds(kept, font, d.dpi, d.room, flags, d.text), wantedBounds);
     }
   }
 }
