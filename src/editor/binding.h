@@ -9,7 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <initializer_list>
 
 #include "ui/ui.h"
 
@@ -34,7 +34,8 @@ struct PiecePlace {
     int16_t inIndex = -1;
     double left = 0, top = 0, width = 0, height = 0;
     double dx = 0, dy = 0;
-    std::span<const ui::PropSetting> props = {};
+    // A place is written at namespace scope, as a form table is, so the list lives as long as it.
+    std::initializer_list<ui::PropSetting> props = {};
 };
 
 // One control of a binding: its form name, its kind, which element stands for a channel, and its
