@@ -62,6 +62,7 @@ void WireSharedInputs(EditorForm& f) {
     // The strip rows' check boxes and toggles (editor/param_views.h), each by its kind.
     for (const StripBinding& strip : StripBindings()) {
         const StripBinding* row = &strip;
+        if (!WindowHasRow(f.Layout(), *strip.row)) continue;
         if (strip.kind == StripKind::CheckBox) {
             f.Array<ui::CheckBox>(strip.pieces[0].name).OnClick = [&f, row](int16_t i) { StripCheckBox_Click(f, *row, i); };
         } else if (strip.kind == StripKind::Toggle) {

@@ -27,16 +27,20 @@ namespace {
 using K = ui::ControlKind;
 using P = PieceIndex;
 
-// The strip's bindings, in the rows' order. The pieces are laid out by each window's own rows.
-const std::array<StripBinding, 5> kStripBindings = {{
-    {&kDelayParam, StripKind::UpDowns, {{{"UpDown2", K::UpDown}, {"UpDown1", K::UpDown}, {"Text2", K::TextBox}}}},
-    {&kGainParam, StripKind::Fader, {{{"GainSl", K::Image}, {"Slider1", K::Slider}, {"GainText", K::TextBox}}},
-     {kGainThumbTop, kGainThumbTravel, "dB", kGainZeroDbByte}},
-    {&kPolarityParam, StripKind::CheckBox, {{{"Check2", K::CheckBox}}}},
-    {&kSpeakerDriveParam, StripKind::OutputLists, {{{"ComboVoltage", K::ComboBox, P::Output}}}},
-    {&kMuteParam, StripKind::Toggle,
-     {{{"ImgMute", K::Image}, {"ImgMuteON", K::Image, P::Single}, {"ImgMuteOFF", K::Image, P::Single}}}},
-}};
+// The strip's bindings, in the rows' order, each row by its name. A piece without places is laid out
+// by each window's own rows. Made as it is first asked for: the rows are constant by then.
+std::span<const StripBinding> Table() {
+    static const auto table = std::to_array<StripBinding>({
+        {&StripRowNamed("Delay"), StripKind::UpDowns, {{{"UpDown2", K::UpDown}, {"UpDown1", K::UpDown}, {"Text2", K::TextBox}}}},
+        {&StripRowNamed("Gain"), StripKind::Fader, {{{"GainSl", K::Image}, {"Slider1", K::Slider}, {"GainText", K::TextBox}}},
+         {kGainThumbTop, kGainThumbTravel, "dB", kGainZeroDbByte}},
+        {&StripRowNamed("Polarity"), StripKind::CheckBox, {{{"Check2", K::CheckBox}}}},
+        {&StripRowNamed("SpeakerDrive"), StripKind::OutputLists, {{{"ComboVoltage", K::ComboBox, P::Output}}}},
+        {&StripRowNamed("Mute"), StripKind::Toggle,
+         {{{"ImgMute", K::Image}, {"ImgMuteON", K::Image, P::Single}, {"ImgMuteOFF", K::Image, P::Single}}}},
+    });
+    return table;
+}
 
 // Piece k of binding b for channel ch on the family's window.
 template <class T>
@@ -136,13 +140,18 @@ void ShowCopiedSettings(const EditorFamily& fam, ChannelId ch) {
 
 }  // namespace
 
-std::span<const StripBinding> StripBindings() { return kStripBindings; }
+std::span<const StripBinding> StripBindings() { return Table(); }
 
 const StripBinding& StripBindingOf(const ChannelParam& p) {
-    for (const StripBinding& b : kStripBindings) {
+    for (const StripBinding& b : Table()) {
         if (b.row == &p) return b;
     }
     throw std::out_of_range(p.name);
+}
+
+bool WindowHasRow(const FamilyLayout& L, const ChannelParam& p) {
+    const auto channels = ChannelsOf(L);
+    return std::any_of(channels.begin(), channels.end(), [&](ChannelId ch) { return HasParam(L, p, ch); });
 }
 
 int16_t PieceIndexOf(const EditorFamily& fam, const Piece& p, ChannelId ch) {
@@ -168,7 +177,7 @@ SendResult SendStrip(const EditorFamily& fam, const ChannelEdit& e) {
 
 void ShowStrip(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return;
-    for (const StripBinding& k : kStripBindings) EachChannelOf(fam, *k.row, [&](ChannelId ch) { ShowOn(fam, k, ch); });
+    for (const StripBinding& k : Table()) EachChannelOf(fam, *k.row, [&](ChannelId ch) { ShowOn(fam, k, ch); });
 }
 
 void RenderModelChange(const EditorFamily& fam, const ModelChange& change) {

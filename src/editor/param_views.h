@@ -56,6 +56,9 @@ std::span<const StripBinding> StripBindings();
 // Strip row p's binding; throws std::out_of_range for a row without one.
 const StripBinding& StripBindingOf(const ChannelParam& p);
 
+// True where some channel of layout L has strip row p: a window of that family has its controls.
+bool WindowHasRow(const FamilyLayout& L, const ChannelParam& p);
+
 // The element of piece p that stands for channel ch on the family's window (an output's place
 // among the outputs for a piece per output).
 int16_t PieceIndexOf(const EditorFamily& fam, const Piece& p, ChannelId ch);

@@ -291,6 +291,7 @@ const ValueFamily kEqGainFamily{
 void WireValueControls(EditorForm& f) {
     const EditorControls& c = f.Ctl();
     for (const ValueFamily& v : StripFaderFamilies()) {
+        if (!WindowHasRow(f.Layout(), *v.strip->row)) continue;
         const auto& p = v.strip->pieces;
         WireArrays(f, v, f.Array<ui::Image>(p[0].name), f.Array<ui::Slider>(p[1].name), f.Array<ui::TextBox>(p[2].name));
     }
