@@ -19,6 +19,11 @@ namespace sonvela {
 namespace {
 
 auto Ch(ChannelId ch) { return static_cast<uint8_t>(ch.Number()); }
+
+// A bit or field shape's byte: a field of the layout, or a byte it names.
+int16_t PlaceByteAt(const FamilyLayout& L, const ParamPlace& at) {
+    return at.byte != nullptr ? L.*at.byte : PlaceByteOf(L, at.named != nullptr ? at.named : "");
+}
 auto Byte(ParamValue v) { return static_cast<uint8_t>(v); }
 
 // The bytes a value takes at its frame's tail: one, or the delay's three.
@@ -73,12 +78,12 @@ uint8_t ChannelBits(int16_t channels, uint32_t bits) {
 }
 
 ParamValue BitValue(const Family& fam, const ParamPlace& at, ChannelId ch) {
-    return (fam.At(fam.L.*at.byte) & BitMask[ch.Index()]) != 0 ? 1 : 0;
+    return (fam.At(PlaceByteAt(fam.L, at)) & BitMask[ch.Index()]) != 0 ? 1 : 0;
 }
 constexpr ShapeBodies kChannelBit{
     BitValue,
     [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) {
-        uint8_t& bits = fam.At(fam.L.*at.byte);
+        uint8_t& bits = fam.At(PlaceByteAt(fam.L, at));
         const uint8_t bit = BitMask[ch.Index()];
         bits = ChannelBits(fam.L.channels, static_cast<uint32_t>(v != 0 ? bits | bit : bits & ~bit));
     },
@@ -88,7 +93,7 @@ constexpr ShapeBodies kChannelBit{
 constexpr ShapeBodies kSwitchBit{
     BitValue,
     [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) {
-        uint8_t& bits = fam.At(fam.L.*at.byte);
+        uint8_t& bits = fam.At(PlaceByteAt(fam.L, at));
         bits &= BitClear[ch.Index()];
         if (v != 0) bits = static_cast<uint8_t>(bits | BitMask[ch.Index()]);
     },
@@ -98,16 +103,16 @@ constexpr ShapeBodies kSwitchBit{
 // Two bits per output of one byte for the three outputs. Setting one output's item puts every
 // output on the item it shows, and the device takes the whole byte.
 uint8_t DriveByteWith(const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) {
-    const uint8_t b = fam.At(fam.L.*at.byte);
+    const uint8_t b = fam.At(PlaceByteAt(fam.L, at));
     std::array<int32_t, 3> l{};
     for (int16_t o = 0; o < 3; ++o) l[static_cast<size_t>(o)] = o == fam.OutputIndex(ch) ? v : SpeakerDriveChoice(b, o);
     return SpeakerDriveByte(l[0], l[1], l[2]);
 }
 constexpr ShapeBodies kDriveField{
     [](const Family& fam, const ParamPlace& at, ChannelId ch) -> ParamValue {
-        return SpeakerDriveChoice(fam.At(fam.L.*at.byte), fam.OutputIndex(ch));
+        return SpeakerDriveChoice(fam.At(PlaceByteAt(fam.L, at)), fam.OutputIndex(ch));
     },
-    [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) { fam.At(fam.L.*at.byte) = DriveByteWith(fam, at, ch, v); },
+    [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) { fam.At(PlaceByteAt(fam.L, at)) = DriveByteWith(fam, at, ch, v); },
     [](const Family& fam, const ParamPlace& at, ChannelId ch, ParamValue v) { return OneByte(DriveByteWith(fam, at, ch, v)); },
 };
 
@@ -123,7 +128,7 @@ constexpr ShapeBodies kOutputByte{
 
 // A byte per channel of the device data.
 uint8_t& DataByteAt(const Family& fam, const ParamPlace& at, ChannelId ch) {
-    return fam.DataAt(fam.L.*at.byte + at.stride * ch.Number() + at.plus);
+    return fam.DataAt(PlaceByteAt(fam.L, at) + at.stride * ch.Number() + at.plus);
 }
 constexpr ShapeBodies kDataByte{
     [](const Family& fam, const ParamPlace& at, ChannelId ch) -> ParamValue { return DataByteAt(fam, at, ch); },
@@ -133,7 +138,8 @@ constexpr ShapeBodies kDataByte{
 
 const ShapeBodies& BodiesOf(const ChannelParam& row) {
     // A row that names no place would read through a null member pointer.
-    if (row.place.table == nullptr && row.place.byte == nullptr) throw std::logic_error("a row without a place");
+    if (row.place.table == nullptr && row.place.byte == nullptr && row.place.named == nullptr)
+        throw std::logic_error("a row without a place");
     switch (row.place.shape) {
     case ParamShape::ChannelByte: return kChannelByte;
     case ParamShape::DelayBytes: return kDelayBytes;
@@ -150,7 +156,7 @@ const ShapeBodies& BodiesOf(const ChannelParam& row) {
 // True where the family's layout has the place (every family for a row without one).
 bool HasPlace(const FamilyLayout& L, const ParamPlace& at) {
     if (at.table != nullptr && (L.*at.table).empty()) return false;
-    return at.byte == nullptr || L.*at.byte != kNoByte;
+    return (at.byte == nullptr && at.named == nullptr) || PlaceByteAt(L, at) != kNoByte;
 }
 
 ParamValue GainHeld(const Family&, ChannelId, ParamValue v) {
@@ -205,6 +211,18 @@ constinit const ChannelParam kSpeakerDriveParam{
     .frame = ParamFrame::Device, .place = {.shape = ParamShape::DriveField, .byte = &FamilyLayout::voltageByte}};
 constinit const ChannelParam kMuteParam = FlagRow("Mute", CmdSetMute, &FamilyLayout::muteByte);
 
+namespace {
+constinit const std::array kStripRows{&kDelayParam, &kGainParam, &kPolarityParam, &kSpeakerDriveParam, &kMuteParam};
+}  // namespace
+constinit const std::span<const ChannelParam* const> kStripParams = kStripRows;
+
+const ChannelParam& StripRowNamed(std::string_view name) {
+    for (const ChannelParam* p : kStripParams) {
+        if (p->name == name) return *p;
+    }
+    throw std::out_of_range(std::string(name));
+}
+
 ModelChange ChangeOf(const ChannelParam& p, ChannelId ch) {
     ModelChange change{p.part, ch};
     if (p.part != ModelPart::StripParam) return change;
@@ -218,10 +236,14 @@ const ChannelParam* StripRowOf(const ModelChange& change) {
     return kStripParams[change.row];
 }
 
-bool HasParam(const Family& fam, const ChannelParam& p, ChannelId ch) {
-    return (!p.outputsOnly || fam.IsOutput(ch)) && (!p.inputsOnly || fam.IsInput(ch)) &&
-           (p.inFamily == nullptr || p.inFamily(fam.L)) && HasPlace(fam.L, p.place);
+bool HasParam(const FamilyLayout& L, const ChannelParam& p, ChannelId ch) {
+    const bool input = ch.Number() < L.firstOutput;
+    const bool output = !input && ch.Number() < L.channels;
+    return (!p.outputsOnly || output) && (!p.inputsOnly || input) && (p.inFamily == nullptr || p.inFamily(L)) &&
+           HasPlace(L, p.place);
 }
+
+bool HasParam(const Family& fam, const ChannelParam& p, ChannelId ch) { return HasParam(fam.L, p, ch); }
 
 void StoreParam(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v) {
     if (HasParam(fam, p, ch)) PutValue(fam, p, ch, p.held(fam, ch, v));

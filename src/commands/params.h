@@ -7,9 +7,9 @@
 // setter, the links (linking/links_mirror.cpp), the channel copy's settings and the editors'
 // rendering of a ModelChange (editor/param_views.cpp) are each one body over these rows.
 //
-// A parameter of the strip is added as a row here (told to the editor as ModelPart::StripParam with
-// its place in kStripParams), its control's entry in the editor's table (kStripControls,
-// editor/param_views.h) and its command in the simulator. The dynamics blocks' rows are in
+// A parameter of the strip is added as a row in params.cpp (told to the editor as
+// ModelPart::StripParam with its place in kStripParams), its binding in the editor's table
+// (editor/param_views.cpp) and its command in the simulator (docs/architecture.md lists them all). The dynamics blocks' rows are in
 // commands/params_dynamics.h, the routing's in commands/routing.h.
 //
 // An EQ band's and a crossover filter's values are rows addressed by channel and band beside these
@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "commands/byte_scale.h"
 #include "link/transaction.h"
@@ -65,6 +66,8 @@ struct ParamPlace {
     ParamShape shape;
     std::span<const int16_t> FamilyLayout::*table = nullptr;
     int16_t FamilyLayout::*byte = nullptr;
+    const char* named = nullptr;  // the byte by its name among the family's place bytes, where
+                                  // `byte` names no field (FamilyLayout::placeBytes)
     int16_t plus = 0;    // the byte's distance from the channel's entry
     int16_t stride = 0;  // DataByte: the bytes of one channel
 };
@@ -110,8 +113,11 @@ void PutValue(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue
 Request RequestOf(const Family& fam, const ChannelParam& p, ChannelId ch, ParamValue v);
 
 extern const ChannelParam kDelayParam, kGainParam, kPolarityParam, kSpeakerDriveParam, kMuteParam;
-// The strip's rows, in the order the channel copy stores them and the editor shows them.
-inline constexpr std::array kStripParams{&kDelayParam, &kGainParam, &kPolarityParam, &kSpeakerDriveParam, &kMuteParam};
+// The strip's rows, in the order the channel copy stores them and the editor shows them (a row
+// needs no name here: the editor binds it by its name, StripRowNamed).
+extern const std::span<const ChannelParam* const> kStripParams;
+// The strip row named `name`; throws std::out_of_range for a name no row has.
+const ChannelParam& StripRowNamed(std::string_view name);
 
 // The change the editor is told when row p of channel ch changed: the row's part, with the row's
 // place for a strip row.
@@ -121,6 +127,9 @@ const ChannelParam* StripRowOf(const ModelChange& change);
 // True where channel ch of the family has row p's parameter (of the kind and family its row names,
 // at a place the family's layout has).
 bool HasParam(const Family& fam, const ChannelParam& p, ChannelId ch);
+// The same from the family's layout alone, for what is built before any device is read (a window's
+// controls).
+bool HasParam(const FamilyLayout& L, const ChannelParam& p, ChannelId ch);
 
 // Channel ch takes v, held to its scale, in the model; nothing is sent. Nothing for a channel
 // without the parameter.

@@ -27,19 +27,19 @@ void OptionNoiseLev_Click(EditorForm& f, int16_t index) {
     Handled(SendNoiseGenerator(fam, noise));
 }
 
-void StripCheckBox_Click(EditorForm& f, const StripControl& strip, int16_t index) {
+void StripCheckBox_Click(EditorForm& f, const StripBinding& strip, int16_t index) {
     const ChannelParam& p = *strip.row;
     const std::optional<ChannelId> ch = ChannelId::Of(index);
     if (!ch) return;
     const EditorFamily fam = WindowFamily(f);
-    ui::CheckBox& box = std::get<StripCheckBox>(strip.control).boxes(f.Ctl())[index];
+    ui::CheckBox& box = PieceOn<ui::CheckBox>(f, strip.pieces[0], index);
     if (ExchangeEnded(f, SendClickedBox(box, [&] { return SendStrip(fam, StripEditOf(fam, p, *ch)); },
                                         [&] { ShowStripParam(fam, p, *ch); })))
         return;
     Handled(LinkParam(f.S(), f.Slot(), p, *ch));
 }
 
-void StripToggle_Click(EditorForm& f, const StripControl& strip, int16_t index) {
+void StripToggle_Click(EditorForm& f, const StripBinding& strip, int16_t index) {
     const ChannelParam& p = *strip.row;
     const std::optional<ChannelId> ch = ChannelId::Of(index);
     const EditorFamily fam = WindowFamily(f);
@@ -60,12 +60,13 @@ void WireSharedInputs(EditorForm& f) {
     c.OptionDigMode.OnClick = [&f](int16_t i) { OptionDigMode_Click(f, i); };
     c.OptionNoiseLev.OnClick = [&f](int16_t i) { OptionNoiseLev_Click(f, i); };
     // The strip rows' check boxes and toggles (editor/param_views.h), each by its kind.
-    for (const StripControl& strip : kStripControls) {
-        const StripControl* row = &strip;
-        if (const auto* k = std::get_if<StripCheckBox>(&strip.control)) {
-            k->boxes(c).OnClick = [&f, row](int16_t i) { StripCheckBox_Click(f, *row, i); };
-        } else if (const auto* t = std::get_if<StripToggle>(&strip.control)) {
-            t->buttons(c).OnClick = [&f, row](int16_t i) { StripToggle_Click(f, *row, i); };
+    for (const StripBinding& strip : StripBindings()) {
+        const StripBinding* row = &strip;
+        if (!WindowHasRow(f.Layout(), *strip.row)) continue;
+        if (strip.kind == StripKind::CheckBox) {
+            f.Array<ui::CheckBox>(strip.pieces[0].name).OnClick = [&f, row](int16_t i) { StripCheckBox_Click(f, *row, i); };
+        } else if (strip.kind == StripKind::Toggle) {
+            f.Array<ui::Image>(strip.pieces[0].name).OnClick = [&f, row](int16_t i) { StripToggle_Click(f, *row, i); };
         }
     }
 }

@@ -6,20 +6,21 @@
 
 #include <cstdint>
 
+#include "editor/param_views.h"
+
 namespace sonvela {
 
 class EditorForm;
-struct StripControl;
 
 void OptionDigMode_Click(EditorForm& f, int16_t index);
 void OptionNoiseLev_Click(EditorForm& f, int16_t index);
 // A strip row's check box of channel `index` clicked: sent, taken back to its state before the
 // click when the send failed, else linked.
-void StripCheckBox_Click(EditorForm& f, const StripControl& strip, int16_t index);
+void StripCheckBox_Click(EditorForm& f, const StripBinding& strip, int16_t index);
 // A strip row's toggle of channel `index` clicked: the state the model does not hold sent, the button
 // shown from the model again when the send failed, else linked. A channel the family lacks does
 // nothing.
-void StripToggle_Click(EditorForm& f, const StripControl& strip, int16_t index);
+void StripToggle_Click(EditorForm& f, const StripBinding& strip, int16_t index);
 
 // Hooks the handlers of the controls both windows have.
 void WireInputHandlers(EditorForm& f);

@@ -84,7 +84,7 @@ void ShowSwitch(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {
 void ShowColumn(const EditorFamily& fam, const DynColumn& c, ChannelId ch) {
     const ByteScale& scale = *c.row->scale;
     const auto b = static_cast<uint8_t>(HeldValueOf(fam, *c.row, ch));
-    const ValuePieces pieces = c.family->pieces(fam.Ctl(), c.index);
+    const ValuePieces pieces = c.family->pieces(*c.family, fam.Ctl(), c.index);
     ShowText(pieces.box, scale.text(fam.S(), b));
     pieces.thumb.SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, scale.step(b), scale.last + 1));
     if (c.repaint) pieces.thumb.Refresh();
@@ -154,7 +154,7 @@ void PutDynamicsControlsOf(const EditorFamily& fam, const ParamBlock* b, Channel
     SwitchOf(*b).box(fam.Ctl()).SetValue(static_cast<int16_t>(HeldValueOf(fam, *b->rows[0], ch)));
     EachColumn(*b, [&](const DynColumn& c) {
         const auto held = static_cast<uint8_t>(HeldValueOf(fam, *c.row, ch));
-        c.family->pieces(fam.Ctl(), c.index).slider.SetValue(c.row->scale->step(held));
+        c.family->pieces(*c.family, fam.Ctl(), c.index).slider.SetValue(c.row->scale->step(held));
     });
 }
 

@@ -4,16 +4,18 @@
 // fired made, sets through the command layer and shows what the model then holds. RenderModelChange is where a ModelChange
 // told by lower code reaches the shows.
 //
-// The strip's rows (commands/params.h) have one table of their controls, kStripControls: each
-// row's control by its kind, and one show, one reading and one send per kind.
+// The strip's rows (commands/params.h) have one table of their bindings (editor/binding.h),
+// StripBindings(): each row's control by its kind and pieces, and one show, one reading and one
+// send per kind.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <variant>
+#include <span>
 
 #include "commands/gain.h"
 #include "commands/params.h"
+#include "editor/binding.h"
 #include "editor/edit.h"
 #include "editor/editor_controls.h"
 #include "editor/value_control.h"
@@ -26,78 +28,40 @@ namespace sonvela {
 
 class EditorFamily;
 
-// A fader per channel on its row's ByteScale: a thumb on its track, the keyboard slider that stands
-// for it and a value box. Its value family (editor/value_rows.cpp: typed entry, handlers, send,
-// show, link) is made from this entry and its row.
-struct StripFader {
-    CtlArray<ui::Image>& (*thumbs)(const EditorControls& c);
-    CtlArray<ui::Slider>& (*sliders)(const EditorControls& c);
-    CtlArray<ui::TextBox>& (*boxes)(const EditorControls& c);
-    double trackTop, travel;  // twips: the thumb's top runs trackTop .. trackTop + travel
-    const char* unit;         // read after the value ("dB")
-    uint8_t resetTo;          // the byte a double click on the thumb gives
+// The kinds of a strip row's control, each with one show, one reading and one send
+// (editor/param_views.cpp); the pieces a kind reads, in its binding's order:
+//   Fader       thumb (Image), keyboard slider (Slider), value box (TextBox), per channel, on the
+//               row's ByteScale; its value family (typed entry, handlers, link) is made from the
+//               binding and its row (editor/value_rows.cpp)
+//   CheckBox    a box per channel, ticked while on, its caption coloured by the state
+//   Toggle      a picture per channel that acts as a button, and the on and off pictures it takes
+//               (single controls); a click asks for the state the model does not hold
+//   UpDowns     whole milliseconds, fine steps (UpDown) and their text (TextBox), per channel
+//   OutputLists a list per output of a value the device takes for every output in one byte; a
+//               send carries what every list holds
+enum class StripKind : uint8_t { Fader, CheckBox, Toggle, UpDowns, OutputLists };
 
-    // Channel ch's three pieces; throws std::out_of_range for a channel the window lacks.
-    ValuePieces Pieces(const EditorControls& c, int16_t ch) const { return {thumbs(c)[ch], sliders(c)[ch], boxes(c)[ch]}; }
-};
-// A check box per channel: ticked while the value is on, its caption coloured by the state.
-struct StripCheckBox {
-    CtlArray<ui::CheckBox>& (*boxes)(const EditorControls& c);
-};
-// A picture per channel that acts as a button: one picture on, the other off, checked while on;
-// a click asks for the state the model does not hold.
-struct StripToggle {
-    CtlArray<ui::Image>& (*buttons)(const EditorControls& c);
-    ui::Image& (*on)(const EditorControls& c);
-    ui::Image& (*off)(const EditorControls& c);
-};
-// The delay's up-downs per channel, whole milliseconds and fine steps, and the text of both in the
-// slot's unit.
-struct StripUpDowns {
-    CtlArray<ui::UpDown>& (*whole)(const EditorControls& c);
-    CtlArray<ui::UpDown>& (*fine)(const EditorControls& c);
-    CtlArray<ui::TextBox>& (*text)(const EditorControls& c);
-};
-// One list per output (the first output's first) of a value the device takes for every output in
-// one byte: a send carries what every list holds.
-struct StripOutputLists {
-    CtlArray<ui::ComboBox>& (*lists)(const EditorControls& c);
+// What a fader needs beyond its pieces: its track and what its value reads.
+struct FaderTrack {
+    double trackTop = 0, travel = 0;  // twips: the thumb's top runs trackTop .. trackTop + travel
+    const char* unit = "";            // read after the value ("dB")
+    uint8_t resetTo = 0;              // the byte a double click on the thumb gives
 };
 
-// A strip row's control in the editor, both windows alike.
-struct StripControl {
-    const ChannelParam* row;
-    std::variant<StripFader, StripCheckBox, StripToggle, StripUpDowns, StripOutputLists> control;
-};
+using StripBinding = Binding<ChannelParam, StripKind, FaderTrack>;
 
-// Each strip row's control, in the rows' order (kStripParams), every row once: checked as it builds.
-// It is a constant in every file that reads it: the compiler makes each fader's value family from
-// its entry (editor/value_rows.cpp).
-inline constexpr auto kStripControls = std::to_array<StripControl>({
-    {&kDelayParam, StripUpDowns{[](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayAdjUpDown; },
-                                [](const EditorControls& c) -> CtlArray<ui::UpDown>& { return c.DelayFineUpDown; },
-                                [](const EditorControls& c) -> CtlArray<ui::TextBox>& { return c.DelayTextBoxes; }}},
-    {&kGainParam, StripFader{[](const EditorControls& c) -> CtlArray<ui::Image>& { return c.GainSl; },
-                             [](const EditorControls& c) -> CtlArray<ui::Slider>& { return c.GainSliders; },
-                             [](const EditorControls& c) -> CtlArray<ui::TextBox>& { return c.GainText; },
-                             kGainThumbTop, kGainThumbTravel, "dB", kGainZeroDbByte}},
-    {&kPolarityParam, StripCheckBox{[](const EditorControls& c) -> CtlArray<ui::CheckBox>& { return c.PolarityChecks; }}},
-    {&kSpeakerDriveParam, StripOutputLists{[](const EditorControls& c) -> CtlArray<ui::ComboBox>& { return c.ComboVoltage; }}},
-    {&kMuteParam, StripToggle{[](const EditorControls& c) -> CtlArray<ui::Image>& { return c.ImgMute; },
-                              [](const EditorControls& c) -> ui::Image& { return c.ImgMuteON; },
-                              [](const EditorControls& c) -> ui::Image& { return c.ImgMuteOFF; }}},
-});
-// A strip row without its control would be neither shown nor sent.
-constexpr bool EachStripRowHasItsControl() {
-    if (kStripControls.size() != kStripParams.size()) return false;
-    for (std::size_t i = 0; i < kStripParams.size(); ++i)
-        if (kStripControls[i].row != kStripParams[i]) return false;
-    return true;
-}
-static_assert(EachStripRowHasItsControl(), "every strip row has its control, in the rows' order");
+// Each strip row's binding, in the rows' order (kStripParams), every row once.
+std::span<const StripBinding> StripBindings();
 
-// Strip row p's entry in kStripControls; throws std::out_of_range for a row the table lacks.
-const StripControl& StripControlOf(const ChannelParam& p);
+// Strip row p's binding; throws std::out_of_range for a row without one.
+const StripBinding& StripBindingOf(const ChannelParam& p);
+
+// True where some channel of layout L has strip row p: a window of that family has its controls.
+bool WindowHasRow(const FamilyLayout& L, const ChannelParam& p);
+
+// The element of piece p that stands for channel ch on the family's window (an output's place
+// among the outputs for a piece per output).
+int16_t PieceIndexOf(const EditorFamily& fam, const Piece& p, ChannelId ch);
 
 // Renders `change` on the window of `fam` (WindowFamily: the window the registry holds for the
 // slot, which the change names). Nothing without a window.

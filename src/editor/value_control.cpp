@@ -79,13 +79,13 @@ void CancelDrag(EditorForm& f) {
 // ---- The mechanism --------------------------------------------------------------------------------
 
 ui::Image& ThumbOf(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    return fam.pieces(f.Ctl(), index).thumb;
+    return fam.pieces(fam, f.Ctl(), index).thumb;
 }
 ui::Slider& SliderOf(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    return fam.pieces(f.Ctl(), index).slider;
+    return fam.pieces(fam, f.Ctl(), index).slider;
 }
 ui::TextBox& BoxOf(EditorForm& f, const ValueFamily& fam, int16_t index) {
-    return fam.pieces(f.Ctl(), index).box;
+    return fam.pieces(fam, f.Ctl(), index).box;
 }
 
 const ValueParam* ParamOf(const ValueFamily& fam, int16_t index) {
@@ -127,7 +127,7 @@ void SetSliderReading(EditorForm& f, const ValueFamily& fam, int16_t index, ui::
     // Step v stands for byte N + 1 - v, held to the scale.
     auto text = [s, v, p, index](int32_t step) {
         const auto b = static_cast<uint8_t>(std::clamp(p->steps + 1 - step, 0, p->steps));
-        return v->text(*s, index, b);
+        return v->text(*v, *s, index, b);
     };
     auto number = [s, p, text](int32_t step) {
         double x = 0;
@@ -149,17 +149,17 @@ SendResult ApplyValueChange(EditorForm& f, const ValueFamily& fam, int16_t index
     const ValueParam* p = ParamOf(fam, index);
     std::optional<ChannelId> ch = fam.perChannel ? ChannelId::Of(index) : std::optional<ChannelId>(f.Ctl().CurChannel);
     if (!ch) return NothingSent();
-    const ValueEdit e{index, *ch, fam.byteOfStep(index, step)};
-    const int32_t heldStep = p != nullptr ? p->steps + 1 - fam.held(ef, *ch, index) : 0;
-    SendResult r = fam.send(ef, e);
+    const ValueEdit e{index, *ch, fam.byteOfStep(fam, index, step)};
+    const int32_t heldStep = p != nullptr ? p->steps + 1 - fam.held(fam, ef, *ch, index) : 0;
+    SendResult r = fam.send(fam, ef, e);
     if (ExchangeEnded(f, r)) {
         if (p != nullptr) {
-            TakeBackEdit([&] { SliderOf(f, fam, index).SetValue(heldStep); }, [&] { fam.show(ef, *ch, index); });
+            TakeBackEdit([&] { SliderOf(f, fam, index).SetValue(heldStep); }, [&] { fam.show(fam, ef, *ch, index); });
         }
         return r;
     }
     if (fam.link != nullptr) {
-        r = fam.link(ef, e);
+        r = fam.link(fam, ef, e);
         if (ExchangeEnded(f, r)) return r;
     }
     if (fam.curve != nullptr) fam.curve(ef, e);

@@ -13,7 +13,7 @@
 //
 // The handlers carry the families' control names: GainSl_MouseDown/MouseMove/MouseUp/DblClick,
 // GainSliders_GotFocus/LostFocus/Change and GainText_KeyPress are ThumbMouseDown ... BoxKeyPress run
-// with kGainFamily, and likewise SlNoiseLev / SliderNoiseLev / TextNoiseLev, NGSl / SliderNG /
+// with GainFamily(), and likewise SlNoiseLev / SliderNoiseLev / TextNoiseLev, NGSl / SliderNG /
 // NGText, CmpSl / SliderCmp / CmpText, LimSl / SliderLim / LimText and ImgEQGain / EqGainSliders /
 // TxtEqGain. They act on the window whose event runs, and the senders on that window's own
 // slot.
@@ -41,6 +41,12 @@ struct EditorControls;
 class EditorForm;
 class EditorFamily;
 class Family;
+struct ChannelParam;
+struct FaderTrack;
+enum class StripKind : uint8_t;
+template <class Row, class Kind, class Extra>
+struct Binding;
+using StripBinding = Binding<ChannelParam, StripKind, FaderTrack>;
 namespace ui {
 class Control;
 class Image;
@@ -143,29 +149,36 @@ struct ValueFamily {
     const char* name;
     // The pieces of control `index` (0 for a family of single controls). Throws std::out_of_range
     // for an index the window lacks.
-    ValuePieces (*pieces)(const EditorControls& c, int16_t index);
+    ValuePieces (*pieces)(const ValueFamily& v, const EditorControls& c, int16_t index);
     double trackTop, travel;  // twips: the thumb's top runs trackTop .. trackTop + travel
     std::span<const ValueParam> params;
     int32_t resetStep;  // step value a double click on the thumb gives; 0: no double click
     // The byte step value `step` of control `index` stands for.
-    uint8_t (*byteOfStep)(int16_t index, int32_t step);
-    SendResult (*send)(const EditorFamily& fam, const ValueEdit& e);
-    void (*show)(const EditorFamily& fam, ChannelId ch, int16_t index);  // the model's value of control `index` on show
-    SendResult (*link)(const EditorFamily& fam, const ValueEdit& e);  // may be null
-    void (*curve)(const EditorFamily& fam, const ValueEdit& e);       // may be null
+    uint8_t (*byteOfStep)(const ValueFamily& v, int16_t index, int32_t step);
+    SendResult (*send)(const ValueFamily& v, const EditorFamily& fam, const ValueEdit& e);
+    // The model's value of control `index` on show.
+    void (*show)(const ValueFamily& v, const EditorFamily& fam, ChannelId ch, int16_t index);
+    SendResult (*link)(const ValueFamily& v, const EditorFamily& fam, const ValueEdit& e);  // may be null
+    void (*curve)(const EditorFamily& fam, const ValueEdit& e);                            // may be null
     // The image byte of control `index` on channel ch: the value the device has until a send
     // carries another (step value = N + 1 - byte).
-    uint8_t (*held)(const Family& fam, ChannelId ch, int16_t index);
+    uint8_t (*held)(const ValueFamily& v, const Family& fam, ChannelId ch, int16_t index);
     // The value box's text for byte b of control `index`.
-    std::string (*text)(const Shared&, int16_t index, uint8_t b);
+    std::string (*text)(const ValueFamily& v, const Shared&, int16_t index, uint8_t b);
     // Whether control `index` is a channel's own (a strip fader: its index is its channel) rather
     // than one of the page's channel.
     bool perChannel;
+    // A strip fader's binding (editor/param_views.h), whose row and pieces its functions read;
+    // nullptr for the other families.
+    const StripBinding* strip = nullptr;
 };
 
-// The gain faders' (GainSl, GainSliders, GainText: the channels), made from their entry in
-// kStripControls (editor/param_views.h) as every strip fader's family is.
-extern const ValueFamily& kGainFamily;
+// The value family of each strip fader, made from its binding and row as the program first asks
+// for one (editor/value_rows.cpp), and strip row p's (std::out_of_range for a row without a fader).
+std::span<const ValueFamily> StripFaderFamilies();
+const ValueFamily& StripFaderFamily(const ChannelParam& p);
+// The gain faders' (GainSl, GainSliders, GainText: the channels).
+const ValueFamily& GainFamily();
 extern const ValueFamily kNoiseLevelFamily;  // SlNoiseLev, SliderNoiseLev, TextNoiseLev: index 0
 extern const ValueFamily kNoiseGateFamily;   // NGSl, SliderNG, NGText: 0 threshold, 1 release, 2 attack
 extern const ValueFamily kCompressorFamily;  // CmpSl, SliderCmp, CmpText: 0..5

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
-#include <utility>
-#include <variant>
+#include <stdexcept>
+#include <vector>
 
 #include "commands/band_params.h"
 #include "commands/dynamics.h"
@@ -93,115 +93,108 @@ const std::array<ValueParam, 1> kEqGainParams = {{
 }};
 
 // The noise generator as the level edit leaves it.
-SendResult SendNoiseLevel(const EditorFamily& fam, const ValueEdit& e) {
+SendResult SendNoiseLevel(const ValueFamily&, const EditorFamily& fam, const ValueEdit& e) {
     if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
     NoiseSettings noise = NoiseGenerator(fam);
     noise.level = e.b;
     return SendNoiseGenerator(fam, noise);
 }
-uint8_t NoiseLevelByteOf(int16_t, int32_t step) { return NoiseLevelByte(step); }
+uint8_t NoiseLevelByteOf(const ValueFamily&, int16_t, int32_t step) { return NoiseLevelByte(step); }
 
 // A dynamics control's row (editor/dynamics_view.h), its edit and link on the edit's channel.
-template <const ValueFamily& V>
-uint8_t DynamicsByte(int16_t index, int32_t step) {
+uint8_t DynamicsByte(const ValueFamily& V, int16_t index, int32_t step) {
     const ChannelParam* row = DynamicsRowOf(V, index);
     return row != nullptr ? row->scale->byteOfStep(step) : 0;
 }
-template <const ValueFamily& V>
-SendResult SendDynamicsOf(const EditorFamily& fam, const ValueEdit& e) {
+SendResult SendDynamicsOf(const ValueFamily& V, const EditorFamily& fam, const ValueEdit& e) {
     const ChannelParam* row = DynamicsRowOf(V, e.index);
     if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
     return row != nullptr ? SendDynamics(fam, ChannelEdit{row, e.ch, e.b}) : NothingSent();
 }
-SendResult LinkNoiseGateOf(const EditorFamily& fam, const ValueEdit& e) { return LinkNoiseGate(fam.S(), fam.Slot(), e.ch); }
-SendResult LinkCompressorOf(const EditorFamily& fam, const ValueEdit& e) { return LinkCompressor(fam.S(), fam.Slot(), e.ch); }
-SendResult LinkLimiterOf(const EditorFamily& fam, const ValueEdit& e) { return LinkLimiter(fam.S(), fam.Slot(), e.ch); }
+SendResult LinkNoiseGateOf(const ValueFamily&, const EditorFamily& fam, const ValueEdit& e) { return LinkNoiseGate(fam.S(), fam.Slot(), e.ch); }
+SendResult LinkCompressorOf(const ValueFamily&, const EditorFamily& fam, const ValueEdit& e) { return LinkCompressor(fam.S(), fam.Slot(), e.ch); }
+SendResult LinkLimiterOf(const ValueFamily&, const EditorFamily& fam, const ValueEdit& e) { return LinkLimiter(fam.S(), fam.Slot(), e.ch); }
 // The EQ gain's band goes whole as its controls hold it (editor/eq_band_view.h).
-uint8_t EqGainByteOf(int16_t, int32_t step) { return kEqGainScale.byteOfStep(step); }
-SendResult SendEqGainOf(const EditorFamily& fam, const ValueEdit& e) {
+uint8_t EqGainByteOf(const ValueFamily&, int16_t, int32_t step) { return kEqGainScale.byteOfStep(step); }
+SendResult SendEqGainOf(const ValueFamily&, const EditorFamily& fam, const ValueEdit& e) {
     const BandEdit edit[] = {{&kBandGainParam, e.b}};
     return SendEqBandEdits(fam, e.index, edit);
 }
-SendResult LinkEqBandOf(const EditorFamily& fam, const ValueEdit& e) { return LinkEqBand(fam.S(), fam.Slot(), e.ch, e.index); }
+SendResult LinkEqBandOf(const ValueFamily&, const EditorFamily& fam, const ValueEdit& e) { return LinkEqBand(fam.S(), fam.Slot(), e.ch, e.index); }
 
-// A strip row's fader (commands/params.h), its family made from its entry in kStripControls
-// (editor/param_views.h): its control index is its channel, its pieces, track, unit and reset the
-// entry's, its edit, show, link, held byte and text its row's and its ByteScale's.
-const StripFader& FaderOf(const ChannelParam& row) { return std::get<StripFader>(StripControlOf(row).control); }
-template <const ChannelParam& Row>
-ValuePieces StripFaderPieces(const EditorControls& c, int16_t i) {
-    return FaderOf(Row).Pieces(c, i);
+// A strip fader's family (its binding: editor/param_views.h): its control index is its channel,
+// its pieces, track, unit and reset its binding's, its edit, show, link, held byte and text its
+// row's and its ByteScale's.
+const ChannelParam& RowOf(const ValueFamily& v) { return *v.strip->row; }
+ValuePieces StripFaderPieces(const ValueFamily& v, const EditorControls& c, int16_t i) {
+    const auto& p = v.strip->pieces;
+    return {PieceOn<ui::Image>(c.Window, p[0], i), PieceOn<ui::Slider>(c.Window, p[1], i), PieceOn<ui::TextBox>(c.Window, p[2], i)};
 }
-template <const ChannelParam& Row>
-uint8_t StripFaderByte(int16_t, int32_t step) {
-    return Row.scale->byteOfStep(step);
+uint8_t StripFaderByte(const ValueFamily& v, int16_t, int32_t step) { return RowOf(v).scale->byteOfStep(step); }
+SendResult SendStripFader(const ValueFamily& v, const EditorFamily& fam, const ValueEdit& e) {
+    return SendStrip(fam, ChannelEdit{&RowOf(v), e.ch, e.b});
 }
-template <const ChannelParam& Row>
-SendResult SendStripFader(const EditorFamily& fam, const ValueEdit& e) {
-    return SendStrip(fam, ChannelEdit{&Row, e.ch, e.b});
+SendResult LinkStripFader(const ValueFamily& v, const EditorFamily& fam, const ValueEdit& e) {
+    return LinkParam(fam.S(), fam.Slot(), RowOf(v), e.ch);
 }
-template <const ChannelParam& Row>
-SendResult LinkStripFader(const EditorFamily& fam, const ValueEdit& e) {
-    return LinkParam(fam.S(), fam.Slot(), Row, e.ch);
+void ShowStripFader(const ValueFamily& v, const EditorFamily& fam, ChannelId ch, int16_t) { ShowStripParam(fam, RowOf(v), ch); }
+uint8_t HeldStripFader(const ValueFamily& v, const Family& fam, ChannelId ch, int16_t) {
+    return static_cast<uint8_t>(ValueOf(fam, RowOf(v), ch));
 }
-template <const ChannelParam& Row>
-void ShowStripFader(const EditorFamily& fam, ChannelId ch, int16_t) {
-    ShowStripParam(fam, Row, ch);
+std::string StripFaderText(const ValueFamily& v, const Shared& s, int16_t, uint8_t b) { return RowOf(v).scale->text(s, b); }
+
+// Every fader's family with its typed entry (every channel: the scale's ends and grid, in the
+// binding's unit), made once from the bindings and rows, which are constant by then.
+struct FaderFamilies {
+    std::vector<std::array<ValueParam, 1>> params;
+    std::vector<ValueFamily> families;
+    FaderFamilies() {
+        for (const StripBinding& b : StripBindings()) {
+            if (b.kind != StripKind::Fader) continue;
+            const ByteScale& scale = *b.row->scale;
+            params.push_back({{{0, static_cast<int16_t>(kChannels - 1), scale.last, Scale(scale), b.extra.unit}}});
+        }
+        params.shrink_to_fit();
+        size_t i = 0;
+        for (const StripBinding& b : StripBindings()) {
+            if (b.kind != StripKind::Fader) continue;
+            families.push_back({b.row->name, StripFaderPieces, b.extra.trackTop, b.extra.travel, params[i++],
+                                b.row->scale->step(b.extra.resetTo), StripFaderByte, SendStripFader, ShowStripFader,
+                                LinkStripFader, nullptr, HeldStripFader, StripFaderText, true, &b});
+        }
+    }
+};
+const FaderFamilies& Faders() {
+    static const FaderFamilies faders;
+    return faders;
 }
-template <const ChannelParam& Row>
-uint8_t HeldStripFader(const Family& fam, ChannelId ch, int16_t) {
-    return static_cast<uint8_t>(ValueOf(fam, Row, ch));
-}
-template <const ChannelParam& Row>
-std::string StripFaderText(const Shared& s, int16_t, uint8_t b) {
-    return Row.scale->text(s, b);
-}
-// Every channel's typed entry: the scale's ends and grid, in the entry's unit.
-template <const ChannelParam& Row>
-const std::array<ValueParam, 1> kStripFaderParams = {{
-    {0, static_cast<int16_t>(kChannels - 1), Row.scale->last, Scale(*Row.scale), FaderOf(Row).unit},
-}};
-template <const ChannelParam& Row>
-ValueFamily StripFaderFamily() {
-    const StripFader& k = FaderOf(Row);
-    return {Row.name, StripFaderPieces<Row>, k.trackTop, k.travel, kStripFaderParams<Row>,
-            Row.scale->step(k.resetTo), StripFaderByte<Row>, SendStripFader<Row>, ShowStripFader<Row>, LinkStripFader<Row>,
-            nullptr, HeldStripFader<Row>, StripFaderText<Row>, true};
-}
-// One family object per fader, the one its handlers are wired with and kGainFamily names. It is made
-// as the program starts, from the table and the row, both constant by then (the row's scale is no
-// constant here); nothing reads a family before main.
-template <const ChannelParam& Row>
-const ValueFamily kStripFaderFamily = StripFaderFamily<Row>();
 
 // Each family's show: the model's value of a control on the editor, nothing sent.
-void ShowNoiseLevelOf(const EditorFamily& fam, ChannelId, int16_t) { ShowNoiseGenerator(fam); }
-void ShowNoiseGateOf(const EditorFamily& fam, ChannelId ch, int16_t k) { ShowNoiseGate(fam, ch, k); }
-void ShowCompressorOf(const EditorFamily& fam, ChannelId ch, int16_t k) { ShowCompressor(fam, ch, k); }
-void ShowLimiterOf(const EditorFamily& fam, ChannelId ch, int16_t) { ShowLimiter(fam, ch); }
-void ShowEqGainOf(const EditorFamily& fam, ChannelId, int16_t row) { ShowEqBand(fam, row); }
+void ShowNoiseLevelOf(const ValueFamily&, const EditorFamily& fam, ChannelId, int16_t) { ShowNoiseGenerator(fam); }
+void ShowNoiseGateOf(const ValueFamily&, const EditorFamily& fam, ChannelId ch, int16_t k) { ShowNoiseGate(fam, ch, k); }
+void ShowCompressorOf(const ValueFamily&, const EditorFamily& fam, ChannelId ch, int16_t k) { ShowCompressor(fam, ch, k); }
+void ShowLimiterOf(const ValueFamily&, const EditorFamily& fam, ChannelId ch, int16_t) { ShowLimiter(fam, ch); }
+void ShowEqGainOf(const ValueFamily&, const EditorFamily& fam, ChannelId, int16_t row) { ShowEqBand(fam, row); }
 
 // The image bytes behind each family's controls, on the edit's channel where they have one.
-uint8_t HeldNoiseLevel(const Family& fam, ChannelId, int16_t) { return static_cast<uint8_t>(NoiseGenerator(fam).level); }
+uint8_t HeldNoiseLevel(const ValueFamily&, const Family& fam, ChannelId, int16_t) { return static_cast<uint8_t>(NoiseGenerator(fam).level); }
 // A dynamics control's byte and text through the row it shows (editor/dynamics_view.h).
-template <const ValueFamily& V>
-uint8_t HeldDynamics(const Family& fam, ChannelId ch, int16_t index) {
+uint8_t HeldDynamics(const ValueFamily& V, const Family& fam, ChannelId ch, int16_t index) {
     const ChannelParam* row = DynamicsRowOf(V, index);
     return row != nullptr ? static_cast<uint8_t>(HeldValueOf(fam, *row, ch)) : 0;
 }
-template <const ValueFamily& V>
-std::string DynamicsText(const Shared& s, int16_t index, uint8_t b) {
+std::string DynamicsText(const ValueFamily& V, const Shared& s, int16_t index, uint8_t b) {
     const ChannelParam* row = DynamicsRowOf(V, index);
     return row != nullptr ? row->scale->text(s, b) : std::string();
 }
-uint8_t HeldEqGain(const Family& fam, ChannelId ch, int16_t row) {
+uint8_t HeldEqGain(const ValueFamily&, const Family& fam, ChannelId ch, int16_t row) {
     int16_t band = 0;
     if (!EqBandOfIndex(fam.S(), fam.Slot(), ch, row, band)) return 0;
     return EqBandAt(fam, band).gain;
 }
 // The value boxes' texts of a byte.
-std::string NoiseLevelTextOf(const Shared&, int16_t, uint8_t b) { return NoiseLevelText(b); }
-std::string EqGainTextOf(const Shared& s, int16_t, uint8_t b) { return BandText(s, kBandGainParam, {}, b); }
+std::string NoiseLevelTextOf(const ValueFamily&, const Shared&, int16_t, uint8_t b) { return NoiseLevelText(b); }
+std::string EqGainTextOf(const ValueFamily&, const Shared& s, int16_t, uint8_t b) { return BandText(s, kBandGainParam, {}, b); }
 
 void EqBandCurve(const EditorFamily& fam, const ValueEdit& e) {
     int16_t band = 0;
@@ -228,26 +221,11 @@ void WireArrays(EditorForm& f, const ValueFamily& fam, ui::ControlArray<ui::Imag
     boxes.OnKeyPress = [w, v](int16_t i, int16_t& k) { BoxKeyPress(*w, *v, i, k); };
 }
 
-// Entry I of kStripControls, when it is a fader, on its family; WireStripFaders runs over them all.
-template <std::size_t I>
-void WireStripFader(EditorForm& f) {
-    constexpr const StripControl& strip = kStripControls[I];
-    if constexpr (std::holds_alternative<StripFader>(strip.control)) {
-        constexpr const StripFader& k = std::get<StripFader>(strip.control);
-        const EditorControls& c = f.Ctl();
-        WireArrays(f, kStripFaderFamily<*strip.row>, k.thumbs(c), k.sliders(c), k.boxes(c));
-    }
-}
-template <std::size_t... I>
-void WireStripFaders(EditorForm& f, std::index_sequence<I...>) {
-    (WireStripFader<I>(f), ...);
-}
-
 // The same for a family of single controls (index 0).
 void WireSingle(EditorForm& f, const ValueFamily& fam) {
     EditorForm* w = &f;
     const ValueFamily* v = &fam;
-    const ValuePieces p = fam.pieces(f.Ctl(), 0);
+    const ValuePieces p = fam.pieces(fam, f.Ctl(), 0);
     p.thumb.OnMouseDown = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseDown(*w, *v, 0, b, y); };
     p.thumb.OnMouseMove = [w, v](int16_t b, int16_t, double, double y) { ThumbMouseMove(*w, *v, 0, b, y); };
     p.thumb.OnMouseUp = [w](int16_t, int16_t, double, double) { ThumbMouseUp(*w); };
@@ -262,48 +240,61 @@ void WireSingle(EditorForm& f, const ValueFamily& fam) {
 
 }  // namespace
 
-const ValueFamily& kGainFamily = kStripFaderFamily<kGainParam>;
+std::span<const ValueFamily> StripFaderFamilies() { return Faders().families; }
+
+const ValueFamily& StripFaderFamily(const ChannelParam& p) {
+    for (const ValueFamily& v : Faders().families) {
+        if (v.strip->row == &p) return v;
+    }
+    throw std::out_of_range(p.name);
+}
+
+const ValueFamily& GainFamily() { return StripFaderFamily(kGainParam); }
 
 // Tracks in twips: the noise level 360..1580 (the gain faders' track), the dynamics 480..2500, the
 // EQ gains 720..1920 (std_editor_window.h).
 const ValueFamily kNoiseLevelFamily{
     "NoiseLevel",
-    [](const EditorControls& c, int16_t) { return ValuePieces{c.SlNoiseLev, c.SliderNoiseLev, c.TextNoiseLev}; },
+    [](const ValueFamily&, const EditorControls& c, int16_t) { return ValuePieces{c.SlNoiseLev, c.SliderNoiseLev, c.TextNoiseLev}; },
     kGainThumbTop, kGainThumbTravel, kNoiseLevelParams, 0, NoiseLevelByteOf,
     SendNoiseLevel, ShowNoiseLevelOf, nullptr, nullptr, HeldNoiseLevel, NoiseLevelTextOf, false,
 };
 
 const ValueFamily kNoiseGateFamily{
     "NoiseGate",
-    [](const EditorControls& c, int16_t i) { return ValuePieces{c.NGSl[i], c.SliderNG[i], c.NGText[i]}; },
-    kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0, DynamicsByte<kNoiseGateFamily>,
-    SendDynamicsOf<kNoiseGateFamily>, ShowNoiseGateOf, LinkNoiseGateOf, nullptr, HeldDynamics<kNoiseGateFamily>, DynamicsText<kNoiseGateFamily>, false,
+    [](const ValueFamily&, const EditorControls& c, int16_t i) { return ValuePieces{c.NGSl[i], c.SliderNG[i], c.NGText[i]}; },
+    kDynThumbTop, kDynThumbTravel, kNoiseGateParams, 0, DynamicsByte,
+    SendDynamicsOf, ShowNoiseGateOf, LinkNoiseGateOf, nullptr, HeldDynamics, DynamicsText, false,
 };
 
 const ValueFamily kCompressorFamily{
     "Compressor",
-    [](const EditorControls& c, int16_t i) { return ValuePieces{c.CmpSl[i], c.SliderCmp[i], c.CmpText[i]}; },
-    kDynThumbTop, kDynThumbTravel, kCompressorParams, 0, DynamicsByte<kCompressorFamily>,
-    SendDynamicsOf<kCompressorFamily>, ShowCompressorOf, LinkCompressorOf, nullptr, HeldDynamics<kCompressorFamily>, DynamicsText<kCompressorFamily>, false,
+    [](const ValueFamily&, const EditorControls& c, int16_t i) { return ValuePieces{c.CmpSl[i], c.SliderCmp[i], c.CmpText[i]}; },
+    kDynThumbTop, kDynThumbTravel, kCompressorParams, 0, DynamicsByte,
+    SendDynamicsOf, ShowCompressorOf, LinkCompressorOf, nullptr, HeldDynamics, DynamicsText, false,
 };
 
 const ValueFamily kLimiterFamily{
     "Limiter",
-    [](const EditorControls& c, int16_t i) { return ValuePieces{c.LimSl[i], c.SliderLim[i], c.LimText[i]}; },
-    kDynThumbTop, kDynThumbTravel, kLimiterParams, 0, DynamicsByte<kLimiterFamily>,
-    SendDynamicsOf<kLimiterFamily>, ShowLimiterOf, LinkLimiterOf, nullptr, HeldDynamics<kLimiterFamily>, DynamicsText<kLimiterFamily>, false,
+    [](const ValueFamily&, const EditorControls& c, int16_t i) { return ValuePieces{c.LimSl[i], c.SliderLim[i], c.LimText[i]}; },
+    kDynThumbTop, kDynThumbTravel, kLimiterParams, 0, DynamicsByte,
+    SendDynamicsOf, ShowLimiterOf, LinkLimiterOf, nullptr, HeldDynamics, DynamicsText, false,
 };
 
 const ValueFamily kEqGainFamily{
     "EqGain",
-    [](const EditorControls& c, int16_t i) { return ValuePieces{c.ImgEQGain[i], c.EqGainSliders[i], c.TxtEqGain[i]}; },
+    [](const ValueFamily&, const EditorControls& c, int16_t i) { return ValuePieces{c.ImgEQGain[i], c.EqGainSliders[i], c.TxtEqGain[i]}; },
     kEqThumbTop, kEqThumbTravel, kEqGainParams, EqGainStep(kEqZeroDbByte), EqGainByteOf,
     SendEqGainOf, ShowEqGainOf, LinkEqBandOf, EqBandCurve, HeldEqGain, EqGainTextOf, false,
 };
 
 void WireValueControls(EditorForm& f) {
     const EditorControls& c = f.Ctl();
-    WireStripFaders(f, std::make_index_sequence<kStripControls.size()>());
+    for (const ValueFamily& v : StripFaderFamilies()) {
+        if (!WindowHasRow(f.Layout(), *v.strip->row)) continue;
+        const auto& p = v.strip->pieces;
+        WireArrays(f, v, f.Array<ui::Image>(p[0].name), f.Array<ui::Slider>(p[1].name), f.Array<ui::TextBox>(p[2].name));
+    }
     WireSingle(f, kNoiseLevelFamily);
     WireArrays(f, kNoiseGateFamily, c.NGSl, c.SliderNG, c.NGText);
     WireArrays(f, kCompressorFamily, c.CmpSl, c.SliderCmp, c.CmpText);

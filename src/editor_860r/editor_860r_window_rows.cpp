@@ -11,6 +11,7 @@
 #include "commands/gain.h"
 #include "commands/input_source.h"
 #include "commands/routing.h"
+#include "editor/bound_pieces.h"
 #include "editor/editor_look.h"
 #include "editor/toolbar.h"
 #include "editor_860r/editor_860r_window.h"
@@ -526,6 +527,7 @@ void Rows860R::BuildDelayPage() {
                  {"BorderColor", kInputColour[k]}, {"Visible", false}});
         }
     }
+    AddBoundPieces(Owner(), WindowKind::R860, kFamily860R, BoundPage::Delay);
 }
 
 void Rows860R::BuildLevelPage() {
@@ -650,6 +652,7 @@ void Rows860R::BuildGainStrips() {
         Row(K::Label, "Label16", i, {"Frame4"}, 120 + 420.0 * (i % 7), 300 + 300.0 * (i / 7), 375, 195,
             {{"ForeColor", kWhite}, {"BackStyle", 0}});
     }
+    AddBoundPieces(Owner(), WindowKind::R860, kFamily860R, BoundPage::Level);
 }
 
 void Rows860R::BuildBar(int16_t bar) {

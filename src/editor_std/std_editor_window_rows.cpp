@@ -10,6 +10,7 @@
 #include "commands/eq_band.h"
 #include "commands/gain.h"
 #include "commands/input_source.h"
+#include "editor/bound_pieces.h"
 #include "editor/editor_look.h"
 #include "editor/toolbar.h"
 #include "editor_std/std_editor_window.h"
@@ -525,6 +526,7 @@ void StdEditorRows::BuildDelayPage() {
         Row(K::Line, "LineRoutR", k, {"FramePage", 1}, 0, 0, 0, 0,
             {{"X1", 5760}, {"X2", 7920}, {"Y1", 4560}, {"Y2", kOutY[k]}, {"BorderColor", kEdBlue}});
     }
+    AddBoundPieces(Owner(), WindowKind::Std, kFamilyStd, BoundPage::Delay);
 }
 
 void StdEditorRows::BuildLevelPage() {
@@ -631,6 +633,7 @@ void StdEditorRows::BuildGainStrips() {
     for (int16_t ch = 5; ch < 8; ++ch) {
         Row(K::Slider, "Slider1", ch, {"FrameHolder"}, 60 + 720.0 * (ch - 5), 4800, 600, 300, {{"Min", 1}, {"Max", 301}});
     }
+    AddBoundPieces(Owner(), WindowKind::Std, kFamilyStd, BoundPage::Level);
 }
 
 }  // namespace sonvela

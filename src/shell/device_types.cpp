@@ -48,6 +48,13 @@ int16_t ChanEqBypass(const FamilyLayout& L, std::span<const uint8_t> dsp, Channe
     return ChannelBit(dsp, L.eqBypassByte, ch);
 }
 
+int16_t PlaceByteOf(const FamilyLayout& L, std::string_view name) {
+    for (const PlaceByte& b : L.placeBytes) {
+        if (b.name == name) return b.at;
+    }
+    return kNoByte;
+}
+
 int16_t DynFlag(const FamilyLayout& L, std::span<const uint8_t> dsp, ChannelId ch) { return ChannelBit(dsp, L.dynBypassByte, ch); }
 
 const FamilyLayout kFamilyStd{
@@ -67,6 +74,7 @@ const FamilyLayout kFamilyStd{
     .voltageByte = VoltageByteStd,
     .muteByte = MuteByteStd,
     .polarityByte = PolarityByteStd,
+    .placeBytes = PlaceBytesStd,
     .dynBypassByte = DynBypassByteStd,
     .eqBypassByte = EqBypassByteStd,
     .triggerByte = TriggerByteStd,
@@ -130,6 +138,7 @@ const FamilyLayout kFamily860R{
     .voltageByte = VoltageByte860R,
     .muteByte = MuteByte860R,
     .polarityByte = PolarityByte860R,
+    .placeBytes = PlaceBytes860R,
     .dynBypassByte = DynBypassByte860R,
     .eqBypassByte = EqBypassByte860R,
     .triggerByte = TriggerByte860R,

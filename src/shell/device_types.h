@@ -58,6 +58,9 @@ struct FamilyLayout {
     std::span<const int16_t> gainOfs{}, delayOfs{};
     std::span<const int16_t> cmpOfs, limOfs, outBase, xoverOfs, eqBandOfs, bandBypassOfs, eqBandBase, eqBandLast;
     int16_t voltageByte = kNoByte, muteByte = kNoByte, polarityByte = kNoByte;
+    // Further strip rows' bytes by name (tables.h), for a row whose place names one; a name the
+    // family lacks is none.
+    std::span<const PlaceByte> placeBytes{};
     int16_t dynBypassByte, eqBypassByte, triggerByte, linkByte;
     std::span<const std::string_view> chanNames;
     // The bands and crossover filters of each channel, for the response curves.
@@ -156,6 +159,9 @@ extern const std::array<const FamilyLayout*, 2> kFamilyLayouts;
 // bypassed (the dynamics-bypass byte); 1 bypassed, 0 active.
 int16_t ChanEqBypass(const FamilyLayout& L, std::span<const uint8_t> dsp, ChannelId ch);
 int16_t DynFlag(const FamilyLayout& L, std::span<const uint8_t> dsp, ChannelId ch);
+
+// The byte named `name` among the family's place bytes; kNoByte where it has none.
+int16_t PlaceByteOf(const FamilyLayout& L, std::string_view name);
 
 extern const FamilyLayout kFamilyStd;
 extern const FamilyLayout kFamily860R;

@@ -85,6 +85,7 @@ constexpr std::array<uint8_t, 352> BuildStd() {
     img[VoltageByteStd] = kSpeakerDrive;
     img[DynBypassByteStd] = 31;  // all five channels bypassed
     img[EqBypassByteStd] = 31;
+    for (const PlaceByte& b : PlaceBytesStd) img[static_cast<std::size_t>(b.at)] = b.factory;
     return img;
 }
 
@@ -109,6 +110,7 @@ constexpr std::array<uint8_t, 512> Build860R() {
     img[VoltageByte860R] = kSpeakerDrive;
     img[DynBypassByte860R] = 127;  // all seven channels bypassed
     img[EqBypassByte860R] = 127;
+    for (const PlaceByte& b : PlaceBytes860R) img[static_cast<std::size_t>(b.at)] = b.factory;
     return img;
 }
 

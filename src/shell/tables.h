@@ -72,6 +72,14 @@ inline constexpr int16_t TriggerByteStd = 349;
 inline constexpr int16_t LinkByteStd = 350;
 inline constexpr int16_t ProgNumByteStd = 351;
 inline constexpr int16_t ProgNameByteStd = 320;  // 16 name bytes 320..335
+// Working-memory bytes of strip parameters named by their row (commands/params.h: ParamPlace::named)
+// rather than by a field of FamilyLayout, each with the value a device comes from the factory with.
+struct PlaceByte {
+    std::string_view name;
+    int16_t at;
+    uint8_t factory;
+};
+inline constexpr std::array<PlaceByte, 0> PlaceBytesStd{};
 
 // --- position tables of the 860R --------------------------------------------
 
@@ -98,6 +106,7 @@ inline constexpr std::array<int16_t, 63> EqBandOfs860R = [] {
 inline constexpr int16_t VoltageByte860R = 503;
 inline constexpr int16_t MuteByte860R = 504;
 inline constexpr int16_t PolarityByte860R = 505;
+inline constexpr std::array<PlaceByte, 0> PlaceBytes860R{};
 inline constexpr int16_t DynBypassByte860R = 506;
 inline constexpr int16_t EqBypassByte860R = 507;
 inline constexpr int16_t TriggerByte860R = 509;

@@ -40,7 +40,7 @@ inline SendResult Refused() { return SendResult{ExchangeOutcome::Refused, {}}; }
 // The edit of control `index` of a dynamics value family on the page's channel, its byte from its
 // slider.
 inline ChannelEdit ColumnEdit(const EditorFamily& fam, const ValueFamily& family, int16_t index, const ChannelParam& row) {
-    return {&row, fam.Ctl().CurChannel, row.scale->byteOfStep(family.pieces(fam.Ctl(), index).slider.Value())};
+    return {&row, fam.Ctl().CurChannel, row.scale->byteOfStep(family.pieces(family, fam.Ctl(), index).slider.Value())};
 }
 
 // A dynamics block fired on the page's channel from control k: column k of `family`, or the switch

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <variant>
 
 #include "fired_controls.h"
 #include "commands/delay.h"
@@ -19,16 +18,14 @@ namespace sonvela {
 namespace {
 
 TEST(StripControlsTableTest, EveryStripRowHasExactlyOneControlAndAFaderItsScale) {
-    for (const ChannelParam* p : kStripParams) {
-        SCOPED_TRACE(p->name);
-        const auto controls = std::count_if(kStripControls.begin(), kStripControls.end(),
-                                            [&](const StripControl& c) { return c.row == p; });
-        EXPECT_EQ(controls, 1);
-    }
-    for (const StripControl& c : kStripControls) {
-        SCOPED_TRACE(c.row->name);
-        if (std::holds_alternative<StripFader>(c.control)) {
-            EXPECT_NE(c.row->scale, nullptr);
+    const auto bindings = StripBindings();
+    ASSERT_EQ(bindings.size(), kStripParams.size());
+    for (size_t i = 0; i < kStripParams.size(); ++i) {
+        SCOPED_TRACE(kStripParams[i]->name);
+        EXPECT_EQ(bindings[i].row, kStripParams[i]) << "in the rows' order";
+        if (bindings[i].kind == StripKind::Fader) {
+            EXPECT_NE(bindings[i].row->scale, nullptr);
+            EXPECT_EQ(&StripFaderFamily(*bindings[i].row).strip->row, &bindings[i].row) << "its family made from it";
         }
     }
 }

@@ -138,12 +138,12 @@ TEST_P(TypedEntryTable, GivesTheBoxTextStepImageByteAndFrame) {
 }
 
 const TypedCase kTyped[] = {
-    {"Gain53", &kGainFamily, 0, kTabLevels, "5.3", false, false, "5.5", 14, true, 4, 131, 1, 11},
-    {"GainTieGoesDown", &kGainFamily, 1, kTabLevels, "5.25", false, false, "5", 15, true, 84, 130, 1, 11},
-    {"GainAboveRange", &kGainFamily, 2, kTabLevels, "13", false, false, "12", 1, true, 161, 144, 1, 11},
-    {"GainBelowRange", &kGainFamily, 4, kTabLevels, "-70", false, false, "-60", 145, true, 257, 0, 1, 11},
-    {"GainPlusSign", &kGainFamily, 0, kTabLevels, "+6", false, false, "6", 13, true, 4, 132, 1, 11},
-    {"GainCommaLocale", &kGainFamily, 0, kTabLevels, "5.5", true, false, "5,5", 14, true, 4, 131, 1, 11},
+    {"Gain53", &GainFamily(), 0, kTabLevels, "5.3", false, false, "5.5", 14, true, 4, 131, 1, 11},
+    {"GainTieGoesDown", &GainFamily(), 1, kTabLevels, "5.25", false, false, "5", 15, true, 84, 130, 1, 11},
+    {"GainAboveRange", &GainFamily(), 2, kTabLevels, "13", false, false, "12", 1, true, 161, 144, 1, 11},
+    {"GainBelowRange", &GainFamily(), 4, kTabLevels, "-70", false, false, "-60", 145, true, 257, 0, 1, 11},
+    {"GainPlusSign", &GainFamily(), 0, kTabLevels, "+6", false, false, "6", 13, true, 4, 132, 1, 11},
+    {"GainCommaLocale", &GainFamily(), 0, kTabLevels, "5.5", true, false, "5,5", 14, true, 4, 131, 1, 11},
     {"NoiseGateThreshold", &kNoiseGateFamily, 0, kTabInL, "-72.5", false, false, "-75", 4, true, 1, 3, 26, 9},
     {"NoiseGateRelease", &kNoiseGateFamily, 1, kTabInL, "37.5", false, false, "25", 12, true, 2, 1, 26, 10},
     {"NoiseGateAttack", &kNoiseGateFamily, 2, kTabInL, "150", false, false, "100", 10, true, 3, 19, 26, 11},
@@ -414,10 +414,10 @@ TEST_P(ThumbTable, ADragSetsTheStepAndTheSenderPlacesTheThumb) {
 }
 
 const ThumbCase kThumbs[] = {
-    {"GainOnePixelDown", &kGainFamily, 0, kTabLevels, 375, 2},
-    {"GainTwoPixelsDown", &kGainFamily, 0, kTabLevels, 390, 4},
-    {"GainAboveTheTrack", &kGainFamily, 3, kTabLevels, 100, 1},
-    {"GainBelowTheTrack", &kGainFamily, 4, kTabLevels, 5000, 145},
+    {"GainOnePixelDown", &GainFamily(), 0, kTabLevels, 375, 2},
+    {"GainTwoPixelsDown", &GainFamily(), 0, kTabLevels, 390, 4},
+    {"GainAboveTheTrack", &GainFamily(), 3, kTabLevels, 100, 1},
+    {"GainBelowTheTrack", &GainFamily(), 4, kTabLevels, 5000, 145},
     {"NoiseLevel", &kNoiseLevelFamily, 0, kTabLevels, 420, 2},
     {"NoiseLevelBottom", &kNoiseLevelFamily, 0, kTabLevels, 1580, 41},
     {"NoiseGateThreshold817", &kNoiseGateFamily, 0, kTabInL, 817, 2},
@@ -438,7 +438,7 @@ TEST_F(ValueControls, EveryStepOfEveryFamilySurvivesASidewaysMove) {
         const ValueFamily* fam;
         int16_t tab;
     };
-    for (const Page pg : {Page{&kGainFamily, kTabLevels}, Page{&kNoiseLevelFamily, kTabLevels},
+    for (const Page pg : {Page{&GainFamily(), kTabLevels}, Page{&kNoiseLevelFamily, kTabLevels},
                           Page{&kNoiseGateFamily, kTabInL}, Page{&kCompressorFamily, kTabInL},
                           Page{&kLimiterFamily, kTabLeft}, Page{&kEqGainFamily, kTabInL}}) {
         OpenOn(pg.tab);
@@ -553,7 +553,7 @@ TEST_P(SliderKeys, AStepDownSendsTheNextByte) {
 }
 
 const SliderKeyCase kSliderKeys[] = {
-    {"Gain", &kGainFamily, 3, kTabLevels, 209, 1, 11},
+    {"Gain", &GainFamily(), 3, kTabLevels, 209, 1, 11},
     {"NoiseLevel", &kNoiseLevelFamily, 0, kTabLevels, -1 - 33, 29, 11},
     {"NoiseGateRelease", &kNoiseGateFamily, 1, kTabInL, 2, 26, 10},
     {"CompressorKnee", &kCompressorFamily, 2, kTabInL, 10, 7, 8},

@@ -79,7 +79,7 @@ struct TrackCase {
 };
 
 const TrackCase kTracks[] = {
-    {"GainFader", &kGainFamily, 1, kTabLevels, 360, 1580, 144, 29, GainIn1R},
+    {"GainFader", &GainFamily(), 1, kTabLevels, 360, 1580, 144, 29, GainIn1R},
     {"NoiseLevelFader", &kNoiseLevelFamily, 0, kTabLevels, 360, 1580, 40, 9, NoiseLevel},
     {"NoiseGateAttack", &kNoiseGateFamily, 2, kTabIn1R, 480, 2500, 28, 23, NgAttackIn1R},
     {"CompressorThreshold", &kCompressorFamily, 0, kTabIn1R, 480, 2500, 150, 36, CmpThresholdIn1R},
@@ -196,10 +196,10 @@ TEST_P(EnterTable, SnapsShowsAndSendsOnce) {
 }
 
 const EnterCase kEnter[] = {
-    {"GainAbove", &kGainFamily, 1, kTabLevels, "13", false, "12", 1, GainIn1R(1)},
-    {"GainBelow", &kGainFamily, 1, kTabLevels, "-61", false, "-60", 145, GainIn1R(145)},
-    {"GainBetweenSteps", &kGainFamily, 1, kTabLevels, "-2.3", false, "-2.5", 30, GainIn1R(30)},
-    {"GainTieGoesDown", &kGainFamily, 1, kTabLevels, "-2.25", false, "-2.5", 30, GainIn1R(30)},
+    {"GainAbove", &GainFamily(), 1, kTabLevels, "13", false, "12", 1, GainIn1R(1)},
+    {"GainBelow", &GainFamily(), 1, kTabLevels, "-61", false, "-60", 145, GainIn1R(145)},
+    {"GainBetweenSteps", &GainFamily(), 1, kTabLevels, "-2.3", false, "-2.5", 30, GainIn1R(30)},
+    {"GainTieGoesDown", &GainFamily(), 1, kTabLevels, "-2.25", false, "-2.5", 30, GainIn1R(30)},
     {"GateThresholdBelow", &kNoiseGateFamily, 0, kTabIn1R, "-100", false, "-90", 7,
      Frame(26, {1, 0, 0, 0, 0, 0, 5, 6})},
     {"GateThresholdTie", &kNoiseGateFamily, 0, kTabIn1R, "-77.5", false, "-80", 5,
