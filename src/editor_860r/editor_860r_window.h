@@ -228,8 +228,6 @@ public:
     void CoverInputTriggerCheck_Click();
     void StandbyMirrorChecks_Click(int16_t index);
     void CheckLineOut_Click();
-    void CheckSleepMode_Click();
-    void OptionMeterMode_Click(int16_t index);
     void CheckLinkOut_Click(int16_t index);
     void LabelTrigger_Click();
     void LblBtnIP_Click();

@@ -49,8 +49,7 @@ void Editor860RWindow::WireSettingsHandlers() {
     CoverInputTriggerCheck.OnClick = [this] { CoverInputTriggerCheck_Click(); };
     StandbyMirrorChecks.OnClick = [this](int16_t i) { StandbyMirrorChecks_Click(i); };
     CheckLineOut.OnClick = [this] { CheckLineOut_Click(); };
-    CheckSleepMode.OnClick = [this] { CheckSleepMode_Click(); };
-    OptionMeterMode.OnClick = [this](int16_t i) { OptionMeterMode_Click(i); };
+    WireDeviceWide(*this);
     CheckLinkOut.OnClick = [this](int16_t i) { CheckLinkOut_Click(i); };
     LabelTrigger.OnClick = [this] { LabelTrigger_Click(); };
     LblBtnIP.OnClick = [this] { LblBtnIP_Click(); };
@@ -76,12 +75,6 @@ void Editor860RWindow::StandbyMirrorChecks_Click(int16_t index) {
 }
 
 void Editor860RWindow::CheckLineOut_Click() { DeviceControlClicked(*this, kLineOutParam, CheckLineOut); }
-
-void Editor860RWindow::CheckSleepMode_Click() { DeviceControlClicked(*this, kSleepModeParam, CheckSleepMode); }
-
-void Editor860RWindow::OptionMeterMode_Click(int16_t index) {
-    DeviceControlClicked(*this, kLedModeParam, OptionMeterMode[index], index);
-}
 
 void Editor860RWindow::CheckLinkOut_Click(int16_t index) {
     DeviceControlClicked(*this, kChannelLinksParam, CheckLinkOut[index], index);
