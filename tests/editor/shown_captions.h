@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/ui.h"
 
@@ -39,6 +40,16 @@ inline bool OnView(const ui::Form& f, const ui::Control& c) {
         t += box->Top();
     }
     return inside(f.ScaleWidth(), f.ScaleHeight());
+}
+
+// The controls a container holds, in the order they were made (the order assistive technology
+// walks them): "Name" or "Name(index)".
+inline std::vector<std::string> ChildNames(const ui::Control& box) {
+    std::vector<std::string> names;
+    for (const ui::Control* c : box.Children()) {
+        names.push_back(c->Index() < 0 ? c->Name() : c->Name() + "(" + std::to_string(c->Index()) + ")");
+    }
+    return names;
 }
 
 inline bool Within(const ui::Control& c, const ui::Control* part) {

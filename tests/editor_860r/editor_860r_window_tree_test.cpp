@@ -234,6 +234,15 @@ TEST_F(Window860R, DesignCaptionsAndTexts) {
 
 // The picture stores, hidden sliders and the input link box are never seen; the controls they
 // serve are.
+// The device-wide settings' frames hold their controls in reading order, whichever table made them.
+TEST_F(Window860R, SettingsFramesHoldTheirControlsInReadingOrder) {
+    using testing_support::ChildNames;
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(ChildNames(f->Get<ui::Frame>("Frame14")), (Names{"CheckSleepMode", "LabelSleep", "Command2"}));
+    EXPECT_EQ(ChildNames(f->Get<ui::Frame>("Frame15")),
+              (Names{"OptionMeterMode(0)", "OptionMeterMode(1)", "OptionMeterMode(2)"}));
+}
+
 TEST_F(Window860R, HiddenControlsStayOutOfSight) {
     f->Show();
     std::vector<const ui::Control*> hidden = {&f->ImgRoutOn,    &f->ImgRoutOff,   &f->ImgMuteON,

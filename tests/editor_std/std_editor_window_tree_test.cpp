@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../editor/shown_captions.h"
 #include "editor/editor_look.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/std_editor_window.h"
@@ -438,6 +439,15 @@ TEST_F(TreeTest, EachThumbRunsOnATrackDrawnBeneathItAndCoveredByNothing) {
             }
         }
     }
+}
+
+// The device-wide settings' frames hold their controls in reading order, whichever table made them.
+TEST_F(TreeTest, SettingsFramesHoldTheirControlsInReadingOrder) {
+    using testing_support::ChildNames;
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(ChildNames(f->Get<ui::Frame>("Frame14")), (Names{"CheckSleepMode", "LabelSleep", "Command2"}));
+    EXPECT_EQ(ChildNames(f->Get<ui::Frame>("Frame15")),
+              (Names{"OptionMeterMode(0)", "OptionMeterMode(1)", "OptionMeterMode(2)"}));
 }
 
 TEST_F(TreeTest, EveryTableControlIsUniqueAndUnderTheForm) {
