@@ -26,10 +26,12 @@ using K = ui::ControlKind;
 enum class DeviceControl : uint8_t { Options, Box, Switch, BitBoxes };
 
 // Where a setting's controls sit on the window of one family: their rows, added right after the row
-// named `after` among that window's rows, so creation, tab and paint order stay where they were.
+// `after` (element `afterIndex` of an array) among that window's rows, so that the order they are
+// made in, which assistive technology reads them in, stays beside their captions.
 struct DevicePlace {
     const FamilyLayout* family;
     const char* after;
+    int16_t afterIndex;
     std::span<const ui::ControlRow> rows;
 };
 
@@ -88,12 +90,6 @@ void ShowChannelLinks(const EditorFamily& fam, int16_t) {
     }
 }
 
-void ShowLineOut(const EditorFamily& fam, int16_t on) {
-    ui::CheckBox& lineOut = fam.Ctl().CheckLineOut;
-    Tick(lineOut, on);
-    lineOut.SetForeColor(StateColour(on != 0));
-}
-
 // Both mirroring boxes; the line output follows the standby while it is mirrored.
 void ShowMirroring(const EditorFamily& fam, int16_t on) {
     const bool mirrored = on != 0;
@@ -142,7 +138,7 @@ constexpr ui::ControlRow kLedMode860R[] = {
     {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 480, 1980, 240, {{"Caption", "Only In 2 L/R"}}},
     {K::OptionButton, "OptionMeterMode", 2, {"Frame15"}, 120, 720, 1980, 240, {{"Caption", "Only Out L/R "}}},
 };
-const DevicePlace kLedModePlaces[] = {{&kFamilyStd, "Frame15", kLedModeStd}, {&kFamily860R, "Frame15", kLedMode860R}};
+const DevicePlace kLedModePlaces[] = {{&kFamilyStd, "Frame15", -1, kLedModeStd}, {&kFamily860R, "Frame15", -1, kLedMode860R}};
 
 // Sleep mode: a box in the "Sleep Mode" frame.
 constexpr ui::ControlRow kSleepModeStd[] = {
@@ -151,14 +147,23 @@ constexpr ui::ControlRow kSleepModeStd[] = {
 constexpr ui::ControlRow kSleepMode860R[] = {
     {K::CheckBox, "CheckSleepMode", -1, {"Frame14"}, 120, 240, 1980, 255, {{"Caption", "Sleep Mode Enabled"}}},
 };
-const DevicePlace kSleepModePlaces[] = {{&kFamilyStd, "Frame14", kSleepModeStd}, {&kFamily860R, "Frame14", kSleepMode860R}};
+const DevicePlace kSleepModePlaces[] = {{&kFamilyStd, "Frame14", -1, kSleepModeStd}, {&kFamily860R, "Frame14", -1, kSleepMode860R}};
+
+// The line output: a box in the trigger frame, sent with the frame where the type sends one.
+constexpr ui::ControlRow kLineOutStd[] = {
+    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 960, 270, 1140, 255, {{"Caption", "Enable"}, kBold}},
+};
+constexpr ui::ControlRow kLineOut860R[] = {
+    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 1260, 870, 840, 255, {{"Caption", "Enable"}}},
+};
+const DevicePlace kLineOutPlaces[] = {{&kFamilyStd, "LblLineOut", -1, kLineOutStd}, {&kFamily860R, "LabelTrig", 2, kLineOut860R}};
 
 const std::array<DeviceBinding, 7> kDeviceWide = {{
     {&kLedModeParam, DeviceControl::Options, nullptr, nullptr, nullptr, nullptr, kLedModePlaces},
     {&kSleepModeParam, DeviceControl::Box, nullptr, nullptr, nullptr, nullptr, kSleepModePlaces},
     {&kStandbyParam, DeviceControl::Switch, nullptr, ShowStandby, nullptr, nullptr},
     {&kChannelLinksParam, DeviceControl::BitBoxes, nullptr, ShowChannelLinks, LinkBit, nullptr},
-    {&kLineOutParam, DeviceControl::Box, HasTriggerFrame, ShowLineOut, nullptr, SetLineOut},
+    {&kLineOutParam, DeviceControl::Box, HasTriggerFrame, nullptr, nullptr, SetLineOut, kLineOutPlaces},
     {&kStbyMirrorParam, DeviceControl::Box, HasInputTrigger, ShowMirroring, nullptr, SetMirroring},
     {&kTriggerBitsParam, DeviceControl::BitBoxes, HasInputTrigger, ShowInputTrigger, InputTriggerBit, nullptr},
 }};
@@ -281,7 +286,9 @@ void AddRowsWithDeviceWide(ui::Form& w, const FamilyLayout& L, std::span<const u
     for (size_t i = 0; i < rows.size(); ++i) {
         for (const DeviceBinding& b : kDeviceWide) {
             for (const DevicePlace& place : b.places) {
-                if (place.family != &L || std::string_view(place.after) != rows[i].name) continue;
+                if (place.family != &L || std::string_view(place.after) != rows[i].name || place.afterIndex != rows[i].index) {
+                    continue;
+                }
                 w.AddControls(rows.subspan(from, i + 1 - from));
                 from = i + 1;
                 w.AddControls(place.rows);

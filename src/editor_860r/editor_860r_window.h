@@ -227,7 +227,6 @@ public:
     void InputTriggerCheck_Click();
     void CoverInputTriggerCheck_Click();
     void StandbyMirrorChecks_Click(int16_t index);
-    void CheckLineOut_Click();
     void CheckLinkOut_Click(int16_t index);
     void LabelTrigger_Click();
     void LblBtnIP_Click();

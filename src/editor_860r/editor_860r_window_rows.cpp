@@ -229,7 +229,6 @@ constexpr ControlRow kLevelRows[] = {
     {K::Label, "LabelTrig", 1, {"FrameTriggerSetting"}, 120, 600, 1140, 240, {{"Caption", "Line Input"}}},
     {K::CheckBox, "Check3", -1, {"FrameTriggerSetting"}, 1260, 570, 840, 255, {{"Caption", "Enable"}}},
     {K::Label, "LabelTrig", 2, {"FrameTriggerSetting"}, 120, 900, 1140, 240, {{"Caption", "Line Output"}}},
-    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 1260, 870, 840, 255, {{"Caption", "Enable"}}},
     {K::Label, "LabelTrigger", -1, {"FrameTriggerSetting"}, 1080, 1170, 840, 240,
      {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton, {"AccessibleName", "Trigger setting"}}},
     {K::Frame, "Frame17", -1, {"FramePage", 2}, 3120, 4440, 2160, 600, {{"Caption", "Digital Input"}}},

@@ -48,7 +48,6 @@ void Editor860RWindow::WireSettingsHandlers() {
     InputTriggerCheck.OnClick = [this] { InputTriggerCheck_Click(); };
     CoverInputTriggerCheck.OnClick = [this] { CoverInputTriggerCheck_Click(); };
     StandbyMirrorChecks.OnClick = [this](int16_t i) { StandbyMirrorChecks_Click(i); };
-    CheckLineOut.OnClick = [this] { CheckLineOut_Click(); };
     WireDeviceWide(*this);
     CheckLinkOut.OnClick = [this](int16_t i) { CheckLinkOut_Click(i); };
     LabelTrigger.OnClick = [this] { LabelTrigger_Click(); };
@@ -73,8 +72,6 @@ void Editor860RWindow::CoverInputTriggerCheck_Click() { InputTriggerClicked(Cove
 void Editor860RWindow::StandbyMirrorChecks_Click(int16_t index) {
     DeviceControlClicked(*this, kStbyMirrorParam, StandbyMirrorChecks[index], index);
 }
-
-void Editor860RWindow::CheckLineOut_Click() { DeviceControlClicked(*this, kLineOutParam, CheckLineOut); }
 
 void Editor860RWindow::CheckLinkOut_Click(int16_t index) {
     DeviceControlClicked(*this, kChannelLinksParam, CheckLinkOut[index], index);

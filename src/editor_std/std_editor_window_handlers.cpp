@@ -16,9 +16,6 @@
 
 namespace sonvela {
 
-// The line output sends on the types that have the trigger frame alone (ShowsDeviceRow).
-void CheckLineOut_Click(StdEditorWindow& f) { DeviceControlClicked(f, kLineOutParam, f.CheckLineOut); }
-
 void CheckLinkIn_Click(StdEditorWindow& f) { DeviceControlClicked(f, kChannelLinksParam, f.CheckLinkIn); }
 
 void CheckLinkOut_Click(StdEditorWindow& f, int16_t index) {
@@ -32,7 +29,6 @@ void LblBtnIP_Click(StdEditorWindow& f) { OpenIpDialog(f); }
 void ImageStandBy_Click(StdEditorWindow& f) { StandbyClicked(f); }
 
 void WireDeviceWideHandlers(StdEditorWindow& f) {
-    f.CheckLineOut.OnClick = [&f] { CheckLineOut_Click(f); };
     WireDeviceWide(f);
     f.CheckLinkIn.OnClick = [&f] { CheckLinkIn_Click(f); };
     f.CheckLinkOut.OnClick = [&f](int16_t i) { CheckLinkOut_Click(f, i); };

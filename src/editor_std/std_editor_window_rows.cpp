@@ -242,7 +242,6 @@ constexpr ControlRow kLevelRows[] = {
     // Device-wide settings; the plain ones' controls come from editor/device_wide_view.cpp.
     {K::Frame, "FrameTriggerSetting", -1, {"FramePage", 2}, 12900, 2940, 2220, 900, {{"Caption", "Trigger Settings"}}},
     {K::Label, "LblLineOut", -1, {"FrameTriggerSetting"}, 120, 300, 840, 240, {{"Caption", "Line Out"}}},
-    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 960, 270, 1140, 255, {{"Caption", "Enable"}, kBold}},
     {K::Label, "LabelTrigger", -1, {"FrameTriggerSetting"}, 960, 580, 840, 240,
      {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton, {"AccessibleName", "Trigger setting"}}},
     {K::Frame, "FrameIPConfig", -1, {"FramePage", 2}, 12900, 3900, 2220, 720, {{"Caption", "IP Address"}}},

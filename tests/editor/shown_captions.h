@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -50,6 +51,15 @@ inline std::vector<std::string> ChildNames(const ui::Control& box) {
         names.push_back(c->Index() < 0 ? c->Name() : c->Name() + "(" + std::to_string(c->Index()) + ")");
     }
     return names;
+}
+
+// Each named frame of window f holds exactly the controls listed, in that order.
+struct FrameChildren {
+    const char* frame;
+    std::vector<std::string> children;
+};
+inline void ExpectChildren(ui::Form& f, std::initializer_list<FrameChildren> frames) {
+    for (const FrameChildren& c : frames) EXPECT_EQ(ChildNames(f.Get<ui::Frame>(c.frame)), c.children) << c.frame;
 }
 
 inline bool Within(const ui::Control& c, const ui::Control* part) {

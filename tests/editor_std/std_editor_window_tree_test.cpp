@@ -441,13 +441,14 @@ TEST_F(TreeTest, EachThumbRunsOnATrackDrawnBeneathItAndCoveredByNothing) {
     }
 }
 
-// The device-wide settings' frames hold their controls in reading order, whichever table made them.
+// The device-wide settings' frames hold their controls in reading order, whichever table made them:
+// each box after its caption.
 TEST_F(TreeTest, SettingsFramesHoldTheirControlsInReadingOrder) {
-    using testing_support::ChildNames;
-    using Names = std::vector<std::string>;
-    EXPECT_EQ(ChildNames(f->Get<ui::Frame>("Frame14")), (Names{"CheckSleepMode", "LabelSleep", "Command2"}));
-    EXPECT_EQ(ChildNames(f->Get<ui::Frame>("Frame15")),
-              (Names{"OptionMeterMode(0)", "OptionMeterMode(1)", "OptionMeterMode(2)"}));
+    testing_support::ExpectChildren(*f, {
+        {"FrameTriggerSetting", {"LblLineOut", "CheckLineOut", "LabelTrigger"}},
+        {"Frame14", {"CheckSleepMode", "LabelSleep", "Command2"}},
+        {"Frame15", {"OptionMeterMode(0)", "OptionMeterMode(1)", "OptionMeterMode(2)"}},
+    });
 }
 
 TEST_F(TreeTest, EveryTableControlIsUniqueAndUnderTheForm) {
