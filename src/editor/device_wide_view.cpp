@@ -49,7 +49,7 @@ struct DeviceBinding {
     // The setter where the row's own (SetDeviceParam) is not the one.
     SendResult (*set)(const EditorFamily& fam, ParamValue v);
     // The controls this table lays out and wires, per window family; empty where the window lays
-    // its controls out and wires them by hand (the standby panel, the links, the trigger frame).
+    // its controls out and wires them by hand (the standby panel, the links, the mirroring and input trigger boxes).
     std::span<const DevicePlace> places = {};
 };
 
@@ -276,10 +276,6 @@ SendResult SendDeviceEdit(const EditorFamily& fam, const DeviceEdit& e) {
 }
 
 SendResult ResendDeviceRow(Shared& s, SlotId slot, const DeviceParam& p) { return OnEditor(s, slot, Resend, &p); }
-
-}  // namespace sonvela
-
-namespace sonvela {
 
 void AddRowsWithDeviceWide(ui::Form& w, const FamilyLayout& L, std::span<const ui::ControlRow> rows) {
     size_t from = 0;
