@@ -25,7 +25,7 @@ std::vector<Request> TriggerPair(const Family& fam, const TriggerValues& v) {
 ParamValue StandbyOf(ParamValue v) { return v == 1 ? 1 : 0; }
 
 // The row's place in the family's layout.
-int16_t PlaceOf(const FamilyLayout& L, const DeviceParam& p) { return p.data != nullptr ? L.*p.data->at : L.*p.at; }
+int16_t PlaceOf(const FamilyLayout& L, const DeviceParam& p) { return p.data != nullptr ? DataPlaceOf(L, *p.data) : L.*p.at; }
 
 uint8_t& ByteOf(const Family& fam, const DeviceParam& p) {
     return p.data != nullptr ? fam.DataAt(PlaceOf(fam.L, p)) : fam.At(PlaceOf(fam.L, p));

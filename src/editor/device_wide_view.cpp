@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <string_view>
 
 #include "commands/device_wide.h"
 #include "commands/sender_support.h"
+#include "editor/ctl_device_wide.h"
 #include "editor/editor_controls.h"
+#include "editor/editor_form.h"
 #include "editor/editor_family.h"
 #include "shell/device_types.h"
 #include "shell/editor_constants.h"
@@ -15,9 +19,21 @@
 namespace sonvela {
 namespace {
 
+using K = ui::ControlKind;
+
 // How a setting's controls give its value: an option per value, a box for a switch, a button that
 // switches the setting over, a box per bit of the setting's byte.
 enum class DeviceControl : uint8_t { Options, Box, Switch, BitBoxes };
+
+// Where a setting's controls sit on the window of one family: their rows, added right after the row
+// `after` (element `afterIndex` of an array) among that window's rows, so that the order they are
+// made in, which assistive technology reads them in, stays beside their captions.
+struct DevicePlace {
+    const FamilyLayout* family;
+    const char* after;
+    int16_t afterIndex;
+    std::span<const ui::ControlRow> rows;
+};
 
 // One device-wide row bound to its controls.
 struct DeviceBinding {
@@ -25,31 +41,22 @@ struct DeviceBinding {
     DeviceControl kind;
     // Whether the window shows the row; nullptr for every window.
     bool (*shown)(const EditorFamily& fam);
-    // The model's held value v on the row's controls.
+    // The model's held value v on the row's controls; nullptr: the plain show of its kind, over the
+    // controls its places lay out.
     void (*show)(const EditorFamily& fam, int16_t v);
     // BitBoxes: the bit of the byte that box `fired` (element `index`) stands for.
     uint8_t (*bit)(const EditorFamily& fam, const ui::Control& fired, int16_t index);
     // The setter where the row's own (SetDeviceParam) is not the one.
     SendResult (*set)(const EditorFamily& fam, ParamValue v);
+    // The controls this table lays out and wires, per window family; empty where the window lays
+    // its controls out and wires them by hand (the standby panel, the links, the mirroring and input trigger boxes).
+    std::span<const DevicePlace> places = {};
 };
 
 // Writes a box's value. A greyed box stands for ticked and is left so.
 void Tick(ui::CheckBox& box, int16_t on) {
     if (TickedBit(box.Value()) == SwitchOf(on)) return;
     box.SetValue(on);
-}
-
-void ShowLedMode(const EditorFamily& fam, int16_t mode) {
-    auto& options = fam.Ctl().OptionMeterMode;
-    options[mode].SetValue(true);
-    for (int16_t i = 0; i <= kLastLedMode; ++i) options[i].SetForeColor(kEdOff);
-    options[mode].SetForeColor(kEdOn);
-}
-
-void ShowSleepMode(const EditorFamily& fam, int16_t on) {
-    ui::CheckBox& box = fam.Ctl().CheckSleepMode;
-    Tick(box, on);
-    box.SetForeColor(StateColour(on != 0));
 }
 
 void ShowStandby(const EditorFamily& fam, int16_t standby) {
@@ -81,12 +88,6 @@ void ShowChannelLinks(const EditorFamily& fam, int16_t) {
         Tick(fam.Ctl().CheckLinkOut[k], link);
         fam.Ctl().LblLinkOut[k].SetForeColor(StateColour(link));
     }
-}
-
-void ShowLineOut(const EditorFamily& fam, int16_t on) {
-    ui::CheckBox& lineOut = fam.Ctl().CheckLineOut;
-    Tick(lineOut, on);
-    lineOut.SetForeColor(StateColour(on != 0));
 }
 
 // Both mirroring boxes; the line output follows the standby while it is mirrored.
@@ -124,15 +125,80 @@ SendResult SetMirroring(const EditorFamily& fam, ParamValue v) {
                               static_cast<uint8_t>(SwitchOf(v)));
 }
 
+constexpr ui::PropSetting kBold{"FontBold", true};
+
+// LED mode: one option per mode, in the "Front-Panel Leds Mode" frame.
+constexpr ui::ControlRow kLedModeStd[] = {
+    {K::OptionButton, "OptionMeterMode", 0, {"Frame15"}, 120, 270, 2000, 255, {{"Caption", "L/R only Inputs"}, kBold}},
+    {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 570, 2000, 255, {{"Caption", "L/R only Outputs"}, kBold}},
+    {K::OptionButton, "OptionMeterMode", 2, {"Frame15"}, 120, 870, 2000, 255, {{"Caption", "L/R  In and Out"}, kBold}},
+};
+constexpr ui::ControlRow kLedMode860R[] = {
+    {K::OptionButton, "OptionMeterMode", 0, {"Frame15"}, 120, 240, 1980, 240, {{"Caption", "Only In 1 L/R"}}},
+    {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 480, 1980, 240, {{"Caption", "Only In 2 L/R"}}},
+    {K::OptionButton, "OptionMeterMode", 2, {"Frame15"}, 120, 720, 1980, 240, {{"Caption", "Only Out L/R "}}},
+};
+const DevicePlace kLedModePlaces[] = {{&kFamilyStd, "Frame15", -1, kLedModeStd}, {&kFamily860R, "Frame15", -1, kLedMode860R}};
+
+// Sleep mode: a box in the "Sleep Mode" frame.
+constexpr ui::ControlRow kSleepModeStd[] = {
+    {K::CheckBox, "CheckSleepMode", -1, {"Frame14"}, 120, 270, 2000, 255, {{"Caption", "Sleep Mode Enabled"}, kBold}},
+};
+constexpr ui::ControlRow kSleepMode860R[] = {
+    {K::CheckBox, "CheckSleepMode", -1, {"Frame14"}, 120, 240, 1980, 255, {{"Caption", "Sleep Mode Enabled"}}},
+};
+const DevicePlace kSleepModePlaces[] = {{&kFamilyStd, "Frame14", -1, kSleepModeStd}, {&kFamily860R, "Frame14", -1, kSleepMode860R}};
+
+// The line output: a box in the trigger frame, sent with the frame where the type sends one.
+constexpr ui::ControlRow kLineOutStd[] = {
+    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 960, 270, 1140, 255, {{"Caption", "Enable"}, kBold}},
+};
+constexpr ui::ControlRow kLineOut860R[] = {
+    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 1260, 870, 840, 255, {{"Caption", "Enable"}}},
+};
+const DevicePlace kLineOutPlaces[] = {{&kFamilyStd, "LblLineOut", -1, kLineOutStd}, {&kFamily860R, "LabelTrig", 2, kLineOut860R}};
+
 const std::array<DeviceBinding, 7> kDeviceWide = {{
-    {&kLedModeParam, DeviceControl::Options, nullptr, ShowLedMode, nullptr, nullptr},
-    {&kSleepModeParam, DeviceControl::Box, nullptr, ShowSleepMode, nullptr, nullptr},
+    {&kLedModeParam, DeviceControl::Options, nullptr, nullptr, nullptr, nullptr, kLedModePlaces},
+    {&kSleepModeParam, DeviceControl::Box, nullptr, nullptr, nullptr, nullptr, kSleepModePlaces},
     {&kStandbyParam, DeviceControl::Switch, nullptr, ShowStandby, nullptr, nullptr},
     {&kChannelLinksParam, DeviceControl::BitBoxes, nullptr, ShowChannelLinks, LinkBit, nullptr},
-    {&kLineOutParam, DeviceControl::Box, HasTriggerFrame, ShowLineOut, nullptr, SetLineOut},
+    {&kLineOutParam, DeviceControl::Box, HasTriggerFrame, nullptr, nullptr, SetLineOut, kLineOutPlaces},
     {&kStbyMirrorParam, DeviceControl::Box, HasInputTrigger, ShowMirroring, nullptr, SetMirroring},
     {&kTriggerBitsParam, DeviceControl::BitBoxes, HasInputTrigger, ShowInputTrigger, InputTriggerBit, nullptr},
 }};
+
+// The rows binding b lays out on the window of family L; empty where it lays out none there.
+std::span<const ui::ControlRow> RowsOn(const DeviceBinding& b, const FamilyLayout& L) {
+    for (const DevicePlace& place : b.places) {
+        if (place.family == &L) return place.rows;
+    }
+    return {};
+}
+
+// The control row r made on window w.
+template <class T>
+T& ControlOf(ui::Form& w, const ui::ControlRow& r) {
+    return r.index < 0 ? w.Get<T>(r.name) : w.Array<T>(r.name)[r.index];
+}
+
+// The plain show of a box or a set of options: each box ticked as the switch is, the option of the
+// value chosen; the captions lit where the setting is on (the chosen option's alone).
+void ShowPlain(const EditorFamily& fam, const DeviceBinding& b, int16_t v) {
+    ui::Form& w = *fam.Window();
+    const std::span<const ui::ControlRow> rows = RowsOn(b, fam.L);
+    for (const ui::ControlRow& r : rows) {
+        if (b.kind == DeviceControl::Options) {
+            auto& option = ControlOf<ui::OptionButton>(w, r);
+            if (r.index == v) option.SetValue(true);
+            option.SetForeColor(r.index == v ? kEdOn : kEdOff);
+        } else {
+            auto& box = ControlOf<ui::CheckBox>(w, r);
+            Tick(box, v);
+            box.SetForeColor(StateColour(v != 0));
+        }
+    }
+}
 
 const DeviceBinding* BindingOf(const DeviceParam& p) {
     const auto* b = std::find_if(kDeviceWide.begin(), kDeviceWide.end(), [&](const DeviceBinding& d) { return d.row == &p; });
@@ -144,7 +210,13 @@ bool Shows(const EditorFamily& fam, const DeviceBinding& b) {
 }
 
 void Show(const EditorFamily& fam, const DeviceBinding& b) {
-    if (Shows(fam, b)) b.show(fam, DeviceValue(fam, *b.row));
+    if (!Shows(fam, b)) return;
+    const int16_t v = DeviceValue(fam, *b.row);
+    if (b.show != nullptr) {
+        b.show(fam, v);
+    } else {
+        ShowPlain(fam, b, v);
+    }
 }
 
 SendResult Set(const EditorFamily& fam, const DeviceBinding& b, ParamValue v) {
@@ -204,5 +276,40 @@ SendResult SendDeviceEdit(const EditorFamily& fam, const DeviceEdit& e) {
 }
 
 SendResult ResendDeviceRow(Shared& s, SlotId slot, const DeviceParam& p) { return OnEditor(s, slot, Resend, &p); }
+
+void AddRowsWithDeviceWide(ui::Form& w, const FamilyLayout& L, std::span<const ui::ControlRow> rows) {
+    size_t from = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (const DeviceBinding& b : kDeviceWide) {
+            for (const DevicePlace& place : b.places) {
+                if (place.family != &L || std::string_view(place.after) != rows[i].name || place.afterIndex != rows[i].index) {
+                    continue;
+                }
+                w.AddControls(rows.subspan(from, i + 1 - from));
+                from = i + 1;
+                w.AddControls(place.rows);
+            }
+        }
+    }
+    w.AddControls(rows.subspan(from));
+}
+
+void WireDeviceWide(EditorForm& f) {
+    for (const DeviceBinding& b : kDeviceWide) {
+        const DeviceParam& p = *b.row;
+        for (const ui::ControlRow& r : RowsOn(b, f.Layout())) {
+            if (r.kind == K::OptionButton) {
+                auto& options = f.Array<ui::OptionButton>(r.name);
+                options.OnClick = [&f, &p, &options](int16_t i) { DeviceControlClicked(f, p, options[i], i); };
+            } else if (r.index >= 0) {
+                auto& boxes = f.Array<ui::CheckBox>(r.name);
+                boxes.OnClick = [&f, &p, &boxes](int16_t i) { DeviceControlClicked(f, p, boxes[i], i); };
+            } else {
+                auto& box = f.Get<ui::CheckBox>(r.name);
+                box.OnClick = [&f, &p, &box] { DeviceControlClicked(f, p, box); };
+            }
+        }
+    }
+}
 
 }  // namespace sonvela

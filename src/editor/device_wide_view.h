@@ -6,10 +6,12 @@
 // edit, and the setter where the row's own (SetDeviceParam) is not the one. Show, read, send and
 // refresh are each one body over that table.
 //
-// A device-wide setting is added as its row (commands/device_wide.h), its controls (editor_controls.h
-// and the windows), its line in the table here and its handler's wiring.
+// A plain device-wide setting (a box, a set of options) is added as its row (commands/device_wide.h)
+// and its line in the table here, which names its controls' rows per window family: the windows
+// lay them out and wire them from it, and its show is the plain one of its kind.
 
 #include <cstdint>
+#include <span>
 
 #include "editor/edit.h"
 #include "link/transaction.h"
@@ -17,10 +19,21 @@
 
 namespace sonvela {
 
+class EditorForm;
+struct FamilyLayout;
 struct Shared;
 namespace ui {
 class Control;
+class Form;
+struct ControlRow;
 }
+
+// `rows` added to window w of family L, each device-wide control the table lays out there right
+// after the row it follows.
+void AddRowsWithDeviceWide(ui::Form& w, const FamilyLayout& L, std::span<const ui::ControlRow> rows);
+// A person's click on each device-wide control the table lays out on f sends its row
+// (DeviceControlClicked).
+void WireDeviceWide(EditorForm& f);
 
 // Whether the window shows row p (the line output only where the type has it, the 860R's rows only
 // there).

@@ -227,9 +227,6 @@ public:
     void InputTriggerCheck_Click();
     void CoverInputTriggerCheck_Click();
     void StandbyMirrorChecks_Click(int16_t index);
-    void CheckLineOut_Click();
-    void CheckSleepMode_Click();
-    void OptionMeterMode_Click(int16_t index);
     void CheckLinkOut_Click(int16_t index);
     void LabelTrigger_Click();
     void LblBtnIP_Click();

@@ -12,6 +12,7 @@
 #include "commands/input_source.h"
 #include "commands/routing.h"
 #include "editor/bound_pieces.h"
+#include "editor/device_wide_view.h"
 #include "editor/editor_look.h"
 #include "editor/toolbar.h"
 #include "editor_860r/editor_860r_window.h"
@@ -229,21 +230,16 @@ constexpr ControlRow kLevelRows[] = {
     {K::Label, "LabelTrig", 1, {"FrameTriggerSetting"}, 120, 600, 1140, 240, {{"Caption", "Line Input"}}},
     {K::CheckBox, "Check3", -1, {"FrameTriggerSetting"}, 1260, 570, 840, 255, {{"Caption", "Enable"}}},
     {K::Label, "LabelTrig", 2, {"FrameTriggerSetting"}, 120, 900, 1140, 240, {{"Caption", "Line Output"}}},
-    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 1260, 870, 840, 255, {{"Caption", "Enable"}}},
     {K::Label, "LabelTrigger", -1, {"FrameTriggerSetting"}, 1080, 1170, 840, 240,
      {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton, {"AccessibleName", "Trigger setting"}}},
     {K::Frame, "Frame17", -1, {"FramePage", 2}, 3120, 4440, 2160, 600, {{"Caption", "Digital Input"}}},
     {K::OptionButton, "OptionDigMode", 0, {"Frame17"}, 120, 270, 960, 255, {{"Caption", "Coaxial"}}},
     {K::OptionButton, "OptionDigMode", 1, {"Frame17"}, 1080, 270, 960, 255, {{"Caption", "Optical"}}},
     {K::Frame, "Frame14", -1, {"FramePage", 2}, 3120, 5100, 2160, 720, {{"Caption", "Sleep Mode"}}},
-    {K::CheckBox, "CheckSleepMode", -1, {"Frame14"}, 120, 240, 1980, 255, {{"Caption", "Sleep Mode Enabled"}}},
     {K::Label, "LabelSleep", -1, {"Frame14"}, 120, 480, 960, 195,
      {{"Caption", "Sleeping"}, {"ForeColor", kEdOn}, {"Visible", false}}},
     {K::CommandButton, "Command2", -1, {"Frame14"}, 1320, 450, 720, 240, {{"Caption", "Edit"}}},
     {K::Frame, "Frame15", -1, {"FramePage", 2}, 3120, 5880, 2160, 1020, {{"Caption", "Front-Panel Leds Mode"}}},
-    {K::OptionButton, "OptionMeterMode", 0, {"Frame15"}, 120, 240, 1980, 240, {{"Caption", "Only In 1 L/R"}}},
-    {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 480, 1980, 240, {{"Caption", "Only In 2 L/R"}}},
-    {K::OptionButton, "OptionMeterMode", 2, {"Frame15"}, 120, 720, 1980, 240, {{"Caption", "Only Out L/R "}}},
     {K::Frame, "FrameIPConfig", -1, {"FramePage", 2}, 3120, 6960, 2160, 600, {{"Caption", "IP Address"}}},
     {K::Image, "ImgBtnIP", -1, {"FrameIPConfig"}, 480, 255, 480, 270, {{"Picture", kSmallButton}, {"Stretch", true}}},
     {K::Label, "LblBtnIP", -1, {"FrameIPConfig"}, 1080, 270, 840, 240,
@@ -531,7 +527,7 @@ void Rows860R::BuildDelayPage() {
 }
 
 void Rows860R::BuildLevelPage() {
-    Owner().AddControls(kLevelRows);
+    AddRowsWithDeviceWide(Owner(), kFamily860R, kLevelRows);
     // Block diagram: channel labels, source labels, mute buttons and the lines between them.
     for (int16_t ch = 0; ch < 7; ++ch) {
         const bool input = ch < 4;

@@ -48,9 +48,7 @@ void Editor860RWindow::WireSettingsHandlers() {
     InputTriggerCheck.OnClick = [this] { InputTriggerCheck_Click(); };
     CoverInputTriggerCheck.OnClick = [this] { CoverInputTriggerCheck_Click(); };
     StandbyMirrorChecks.OnClick = [this](int16_t i) { StandbyMirrorChecks_Click(i); };
-    CheckLineOut.OnClick = [this] { CheckLineOut_Click(); };
-    CheckSleepMode.OnClick = [this] { CheckSleepMode_Click(); };
-    OptionMeterMode.OnClick = [this](int16_t i) { OptionMeterMode_Click(i); };
+    WireDeviceWide(*this);
     CheckLinkOut.OnClick = [this](int16_t i) { CheckLinkOut_Click(i); };
     LabelTrigger.OnClick = [this] { LabelTrigger_Click(); };
     LblBtnIP.OnClick = [this] { LblBtnIP_Click(); };
@@ -73,14 +71,6 @@ void Editor860RWindow::CoverInputTriggerCheck_Click() { InputTriggerClicked(Cove
 
 void Editor860RWindow::StandbyMirrorChecks_Click(int16_t index) {
     DeviceControlClicked(*this, kStbyMirrorParam, StandbyMirrorChecks[index], index);
-}
-
-void Editor860RWindow::CheckLineOut_Click() { DeviceControlClicked(*this, kLineOutParam, CheckLineOut); }
-
-void Editor860RWindow::CheckSleepMode_Click() { DeviceControlClicked(*this, kSleepModeParam, CheckSleepMode); }
-
-void Editor860RWindow::OptionMeterMode_Click(int16_t index) {
-    DeviceControlClicked(*this, kLedModeParam, OptionMeterMode[index], index);
 }
 
 void Editor860RWindow::CheckLinkOut_Click(int16_t index) {

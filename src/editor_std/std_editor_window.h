@@ -195,9 +195,6 @@ private:
 
 // ---- The window's own handlers (std_editor_window_handlers.cpp) ----------------------------------
 // Device-wide value controls: each calls its sender (editor/ctl_device_wide.h).
-void CheckLineOut_Click(StdEditorWindow& f);  // only a TQ4-860 (type 0) has the line output
-void CheckSleepMode_Click(StdEditorWindow& f);
-void OptionMeterMode_Click(StdEditorWindow& f, int16_t index);
 void CheckLinkIn_Click(StdEditorWindow& f);
 void CheckLinkOut_Click(StdEditorWindow& f, int16_t index);
 // The trigger dialog, with ModalOpen held while it is open.

@@ -2,6 +2,7 @@
 // only this window has or names its own way, and their wiring.
 #include "commands/device_wide.h"
 #include "editor/ctl_device_wide.h"
+#include "editor/device_wide_view.h"
 #include "editor/ctl_inputs.h"
 #include "editor/ctl_outputs.h"
 #include "editor/edit.h"
@@ -14,15 +15,6 @@
 #include "shell/state.h"
 
 namespace sonvela {
-
-// The line output sends on the types that have the trigger frame alone (ShowsDeviceRow).
-void CheckLineOut_Click(StdEditorWindow& f) { DeviceControlClicked(f, kLineOutParam, f.CheckLineOut); }
-
-void CheckSleepMode_Click(StdEditorWindow& f) { DeviceControlClicked(f, kSleepModeParam, f.CheckSleepMode); }
-
-void OptionMeterMode_Click(StdEditorWindow& f, int16_t index) {
-    DeviceControlClicked(f, kLedModeParam, f.OptionMeterMode[index], index);
-}
 
 void CheckLinkIn_Click(StdEditorWindow& f) { DeviceControlClicked(f, kChannelLinksParam, f.CheckLinkIn); }
 
@@ -37,9 +29,7 @@ void LblBtnIP_Click(StdEditorWindow& f) { OpenIpDialog(f); }
 void ImageStandBy_Click(StdEditorWindow& f) { StandbyClicked(f); }
 
 void WireDeviceWideHandlers(StdEditorWindow& f) {
-    f.CheckLineOut.OnClick = [&f] { CheckLineOut_Click(f); };
-    f.CheckSleepMode.OnClick = [&f] { CheckSleepMode_Click(f); };
-    f.OptionMeterMode.OnClick = [&f](int16_t i) { OptionMeterMode_Click(f, i); };
+    WireDeviceWide(f);
     f.CheckLinkIn.OnClick = [&f] { CheckLinkIn_Click(f); };
     f.CheckLinkOut.OnClick = [&f](int16_t i) { CheckLinkOut_Click(f, i); };
     f.LabelTrigger.OnClick = [&f] { LabelTrigger_Click(f); };

@@ -11,6 +11,7 @@
 #include "commands/gain.h"
 #include "commands/input_source.h"
 #include "editor/bound_pieces.h"
+#include "editor/device_wide_view.h"
 #include "editor/editor_look.h"
 #include "editor/toolbar.h"
 #include "editor_std/std_editor_window.h"
@@ -239,21 +240,16 @@ constexpr ControlRow kLevelRows[] = {
     {K::Frame, "FrameNoiseSl", -1, {"FrameNoiseGen"}, 2160, 0, 900, 600, {{"BorderStyle", 0}}},
     {K::Slider, "SliderNoiseLev", -1, {"FrameNoiseSl"}, 0, 0, 600, 300,
      {{"Min", 1}, {"Max", kNoiseLevels + 1}, {"AccessibleName", kNoiseLevelFaderName}}},
-    // Device-wide settings.
+    // Device-wide settings; the plain ones' controls come from editor/device_wide_view.cpp.
     {K::Frame, "FrameTriggerSetting", -1, {"FramePage", 2}, 12900, 2940, 2220, 900, {{"Caption", "Trigger Settings"}}},
     {K::Label, "LblLineOut", -1, {"FrameTriggerSetting"}, 120, 300, 840, 240, {{"Caption", "Line Out"}}},
-    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 960, 270, 1140, 255, {{"Caption", "Enable"}, kBold}},
     {K::Label, "LabelTrigger", -1, {"FrameTriggerSetting"}, 960, 580, 840, 240,
      {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton, {"AccessibleName", "Trigger setting"}}},
     {K::Frame, "FrameIPConfig", -1, {"FramePage", 2}, 12900, 3900, 2220, 720, {{"Caption", "IP Address"}}},
     {K::Label, "LblBtnIP", -1, {"FrameIPConfig"}, 960, 330, 840, 240,
      {{"Caption", "Setting"}, {"Alignment", 2}, {"BorderStyle", 1}, {"MousePointer", 99}, kActsAsButton, {"AccessibleName", "IP setting"}}},
     {K::Frame, "Frame15", -1, {"FramePage", 2}, 12900, 4680, 2220, 1260, {{"Caption", "Front-Panel Leds Mode"}}},
-    {K::OptionButton, "OptionMeterMode", 0, {"Frame15"}, 120, 270, 2000, 255, {{"Caption", "L/R only Inputs"}, kBold}},
-    {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 570, 2000, 255, {{"Caption", "L/R only Outputs"}, kBold}},
-    {K::OptionButton, "OptionMeterMode", 2, {"Frame15"}, 120, 870, 2000, 255, {{"Caption", "L/R  In and Out"}, kBold}},
     {K::Frame, "Frame14", -1, {"FramePage", 2}, 12900, 6000, 2220, 1560, {{"Caption", "Sleep Mode"}}},
-    {K::CheckBox, "CheckSleepMode", -1, {"Frame14"}, 120, 270, 2000, 255, {{"Caption", "Sleep Mode Enabled"}, kBold}},
     {K::Label, "LabelSleep", -1, {"Frame14"}, 120, 660, 2000, 240,
      {{"Caption", "Sleeping"}, {"ForeColor", kEdOn}, {"Visible", false}}},
     {K::CommandButton, "Command2", -1, {"Frame14"}, 120, 1020, 960, 360, {{"Caption", "Edit"}}},
@@ -530,7 +526,7 @@ void StdEditorRows::BuildDelayPage() {
 }
 
 void StdEditorRows::BuildLevelPage() {
-    Owner().AddControls(kLevelRows);
+    AddRowsWithDeviceWide(Owner(), kFamilyStd, kLevelRows);
     // Block diagram rows: names, blocks, marker labels and the row line.
     for (int16_t i = 0; i < 2; ++i) {
         const double y = kInRowY[i];

@@ -24,7 +24,9 @@ void PresetDeviceBytes(Shared& s, SlotId slot, std::span<uint8_t> data) {
         if (pos < 0 || static_cast<std::size_t>(pos) >= data.size()) throw std::out_of_range("device data position");
         return data[static_cast<std::size_t>(pos)];
     };
-    for (const DataByte* f : kFactoryDataBytes) byte(L.*f->at) = f->factory;
+    for (const DataByte* f : kFactoryDataBytes) {
+        if (const int16_t at = DataPlaceOf(L, *f); at != kNoByte) byte(at) = f->factory;
+    }
     if (L.mixerData != kNoByte) {
         const std::span<const uint8_t> mixer = L.factoryMixer();
         std::copy(mixer.begin(), mixer.end(), data.begin() + L.mixerData);

@@ -33,6 +33,10 @@ std::span<const uint8_t> FactoryMixer860R() { return DefaultMixer860R(); }
 constexpr std::array<std::string_view, 2> kCopyInputNamesStd = {"Input L", "Input R"};
 constexpr std::array<std::string_view, 4> kCopyInputNames860R = {"In 1 L", "In 1 R", "In 2 L", "In 2 R"};
 
+// Each family's device-data bytes placed by list (DataByte without a member of its own).
+constexpr DataPlace kDataPlacesStd[] = {{&kSleepData, SleepData}};
+constexpr DataPlace kDataPlaces860R[] = {{&kSleepData, SleepData}};
+
 }  // namespace
 
 namespace {
@@ -101,7 +105,6 @@ const FamilyLayout kFamilyStd{
     .digitalModeByte = DigitalModeByteStd,
     .digitalInputData = kNoByte,
     .standbyData = StandbyData,
-    .sleepData = SleepData,
     .delayUnitData = DelayUnitData,
     .triggerBitsData = TriggerBitsData,
     .passwordSetData = PasswordSetData,
@@ -113,6 +116,7 @@ const FamilyLayout kFamilyStd{
     .stbyMirrorData = StbyMirrorData,
     .mixerData = kNoByte,
     .eqCursorUi = EqCursorUi,
+    .dataPlaces = kDataPlacesStd,
     .editors = &Shared::StdRegistry,
     .copyInputNames = kCopyInputNamesStd,
     .factoryImage = FactoryImageStd,
@@ -165,7 +169,6 @@ const FamilyLayout kFamily860R{
     .digitalModeByte = kNoByte,
     .digitalInputData = DigitalInputData860R,
     .standbyData = StandbyData,
-    .sleepData = SleepData,
     .delayUnitData = DelayUnitData,
     .triggerBitsData = TriggerBitsData,
     .passwordSetData = PasswordSetData,
@@ -177,6 +180,7 @@ const FamilyLayout kFamily860R{
     .stbyMirrorData = StbyMirrorData,
     .mixerData = MixerData860R,
     .eqCursorUi = EqCursorUi,
+    .dataPlaces = kDataPlaces860R,
     .editors = &Shared::Registry860R,
     .copyInputNames = kCopyInputNames860R,
     .factoryImage = FactoryImage860R,

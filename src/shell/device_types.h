@@ -46,6 +46,14 @@ inline constexpr CurveLayout kLayout860R{7, 4, {EqBandBase860R[0], EqBandBase860
                                                 EqBandBase860R[3], EqBandBase860R[4], EqBandBase860R[5],
                                                 EqBandBase860R[6]}};
 
+struct DataByte;
+// A device-data byte a family places in its list (FamilyLayout::dataPlaces) rather than in a member
+// of its own: adding such a byte changes no struct.
+struct DataPlace {
+    const DataByte* byte;
+    int16_t at;
+};
+
 // Working-memory positions, counts, names and features of a family: the standard models (types
 // 0..2) or the 860R (type 3). One command-layer body serves both through this: where the families
 // differ, it reads the feature that says how, never which family it has.
@@ -105,9 +113,12 @@ struct FamilyLayout {
     // Device-data positions of the device-wide settings (see tables.h); kNoByte where the family
     // lacks the setting: the noise generator's switch (noiseSwitch) and the input mixer's first
     // cell (inputMixer). The EQ cursor switches sit in the editor state from eqCursorUi on.
-    int16_t standbyData, sleepData, delayUnitData, triggerBitsData, passwordSetData, lockedData, noiseTypeData,
+    int16_t standbyData, delayUnitData, triggerBitsData, passwordSetData, lockedData, noiseTypeData,
         noiseLevelData, noiseOnData, ledModeData, stbyMirrorData, mixerData;
     int16_t eqCursorUi;
+    // The device-data bytes placed by the list (a DataByte without a member of its own); a byte the
+    // list leaves out the family lacks.
+    std::span<const DataPlace> dataPlaces;
 
     // The registry in Shared of the family's editor windows: each family names its own editor, and
     // code that finds, opens or tells a slot's window reaches it through this.
@@ -124,8 +135,8 @@ struct FamilyLayout {
     std::span<const uint8_t> (*storedProgramView)(const DeviceSlot& slot, size_t p);
 };
 
-// A byte of the device data described once: its name, its place in the family's layout and the
-// value a device comes from the factory with. A device-wide setting kept in the device data takes
+// A byte of the device data described once: its name, its place in the family's layout (a member,
+// or nullptr: its line in the family's dataPlaces) and the value a device comes from the factory with. A device-wide setting kept in the device data takes
 // its row's place from it (commands/device_wide.h); the factory preset writes each of
 // kFactoryDataBytes beside the factory image and mixer, and leaves the rest of the device data as
 // it is.
@@ -135,7 +146,7 @@ struct DataByte {
     uint8_t factory;
 };
 inline constexpr DataByte kStandbyData{"Standby", &FamilyLayout::standbyData, 1};
-inline constexpr DataByte kSleepData{"SleepMode", &FamilyLayout::sleepData, 0};
+inline constexpr DataByte kSleepData{"SleepMode", nullptr, 0};
 inline constexpr DataByte kDelayUnitData{"DelayUnit", &FamilyLayout::delayUnitData, 1};
 inline constexpr DataByte kTriggerBitsData{"TriggerBits", &FamilyLayout::triggerBitsData, 0};
 inline constexpr DataByte kStbyMirrorData{"StbyMirroring", &FamilyLayout::stbyMirrorData, 0};
@@ -145,6 +156,15 @@ inline constexpr DataByte kLedModeData{"LedMode", &FamilyLayout::ledModeData, 2}
 inline constexpr std::array<const DataByte*, 8> kFactoryDataBytes{&kStandbyData,    &kSleepData,     &kDelayUnitData,
                                                                   &kTriggerBitsData, &kStbyMirrorData, &kNoiseTypeData,
                                                                   &kNoiseLevelData,  &kLedModeData};
+
+// Where family L keeps device-data byte b; kNoByte where it lacks it.
+inline int16_t DataPlaceOf(const FamilyLayout& L, const DataByte& b) {
+    if (b.at != nullptr) return L.*b.at;
+    for (const DataPlace& p : L.dataPlaces) {
+        if (p.byte == &b) return p.at;
+    }
+    return kNoByte;
+}
 
 // The channels `layout` has, in order: inputs, then outputs.
 inline std::span<const ChannelId> ChannelsOf(const FamilyLayout& layout) {

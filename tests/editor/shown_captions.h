@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ui/ui.h"
 
@@ -39,6 +41,25 @@ inline bool OnView(const ui::Form& f, const ui::Control& c) {
         t += box->Top();
     }
     return inside(f.ScaleWidth(), f.ScaleHeight());
+}
+
+// The controls a container holds, in the order they were made (the order assistive technology
+// walks them): "Name" or "Name(index)".
+inline std::vector<std::string> ChildNames(const ui::Control& box) {
+    std::vector<std::string> names;
+    for (const ui::Control* c : box.Children()) {
+        names.push_back(c->Index() < 0 ? c->Name() : c->Name() + "(" + std::to_string(c->Index()) + ")");
+    }
+    return names;
+}
+
+// Each named frame of window f holds exactly the controls listed, in that order.
+struct FrameChildren {
+    const char* frame;
+    std::vector<std::string> children;
+};
+inline void ExpectChildren(ui::Form& f, std::initializer_list<FrameChildren> frames) {
+    for (const FrameChildren& c : frames) EXPECT_EQ(ChildNames(f.Get<ui::Frame>(c.frame)), c.children) << c.frame;
 }
 
 inline bool Within(const ui::Control& c, const ui::Control* part) {

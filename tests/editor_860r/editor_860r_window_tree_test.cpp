@@ -234,6 +234,17 @@ TEST_F(Window860R, DesignCaptionsAndTexts) {
 
 // The picture stores, hidden sliders and the input link box are never seen; the controls they
 // serve are.
+// The device-wide settings' frames hold their controls in reading order, whichever table made them:
+// each box after its caption.
+TEST_F(Window860R, SettingsFramesHoldTheirControlsInReadingOrder) {
+    testing_support::ExpectChildren(*f, {
+        {"FrameTriggerSetting",
+         {"LabelTrig(0)", "Check4(1)", "LabelTrig(1)", "Check3", "LabelTrig(2)", "CheckLineOut", "LabelTrigger"}},
+        {"Frame14", {"CheckSleepMode", "LabelSleep", "Command2"}},
+        {"Frame15", {"OptionMeterMode(0)", "OptionMeterMode(1)", "OptionMeterMode(2)"}},
+    });
+}
+
 TEST_F(Window860R, HiddenControlsStayOutOfSight) {
     f->Show();
     std::vector<const ui::Control*> hidden = {&f->ImgRoutOn,    &f->ImgRoutOff,   &f->ImgMuteON,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../editor/shown_captions.h"
 #include "editor/editor_look.h"
 #include "editor_std/editors_std.h"
 #include "editor_std/std_editor_window.h"
@@ -438,6 +439,16 @@ TEST_F(TreeTest, EachThumbRunsOnATrackDrawnBeneathItAndCoveredByNothing) {
             }
         }
     }
+}
+
+// The device-wide settings' frames hold their controls in reading order, whichever table made them:
+// each box after its caption.
+TEST_F(TreeTest, SettingsFramesHoldTheirControlsInReadingOrder) {
+    testing_support::ExpectChildren(*f, {
+        {"FrameTriggerSetting", {"LblLineOut", "CheckLineOut", "LabelTrigger"}},
+        {"Frame14", {"CheckSleepMode", "LabelSleep", "Command2"}},
+        {"Frame15", {"OptionMeterMode(0)", "OptionMeterMode(1)", "OptionMeterMode(2)"}},
+    });
 }
 
 TEST_F(TreeTest, EveryTableControlIsUniqueAndUnderTheForm) {

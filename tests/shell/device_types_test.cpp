@@ -122,8 +122,8 @@ TEST(DeviceTypeFamilies, DeviceDataPositionsOfBothFamilies) {
         int16_t std, r860;
     };
     const Case cases[] = {
-        {"standby", &FamilyLayout::standbyData, 16, 16},           {"sleep", &FamilyLayout::sleepData, 17, 17},
-        {"delay unit", &FamilyLayout::delayUnitData, 18, 18},      {"trigger bits", &FamilyLayout::triggerBitsData, 21, 21},
+        {"standby", &FamilyLayout::standbyData, 16, 16},           {"delay unit", &FamilyLayout::delayUnitData, 18, 18},
+        {"trigger bits", &FamilyLayout::triggerBitsData, 21, 21},
         {"password", &FamilyLayout::passwordSetData, 22, 22},      {"locked", &FamilyLayout::lockedData, 23, 23},
         {"noise type", &FamilyLayout::noiseTypeData, 32, 32},      {"noise level", &FamilyLayout::noiseLevelData, 33, 33},
         {"noise switch", &FamilyLayout::noiseOnData, kNoByte, 34}, {"digital input", &FamilyLayout::digitalInputData, kNoByte, 38},
@@ -134,6 +134,13 @@ TEST(DeviceTypeFamilies, DeviceDataPositionsOfBothFamilies) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(kFamilyStd.*c.field, c.std);
         EXPECT_EQ(kFamily860R.*c.field, c.r860);
+    }
+    // The bytes a family places by its list: sleep mode at 17; a byte it does not list it lacks.
+    const DataByte unlisted{"Unlisted", nullptr, 0};
+    for (const FamilyLayout* L : kFamilyLayouts) {
+        EXPECT_EQ(DataPlaceOf(*L, kSleepData), 17);
+        EXPECT_EQ(DataPlaceOf(*L, unlisted), kNoByte);
+        EXPECT_EQ(DataPlaceOf(*L, kStandbyData), 16);
     }
     // A place is there exactly where the family has the feature.
     EXPECT_EQ(kFamilyStd.noiseOnData != kNoByte, kFamilyStd.noiseSwitch);
