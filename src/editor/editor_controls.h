@@ -1,6 +1,6 @@
 #pragma once
 // The editor windows' controls as the handlers both editors share, the program dialogs and the
-// main window reach them, by family (EditorFamily) or by slot. Each window derives from the
+// main window reach them, through the window's family (EditorFamily). Each window derives from the
 // structs of its family, so these members, bound here once by name, are the window's own typed
 // members too (f.GainSliders in the window is c.GainSliders here); a name that is not the window's fails
 // at its making, in every test that makes it:
@@ -207,9 +207,5 @@ private:
     const EditorControlsStd* std_;
     const EditorControls860R* only860R_;
 };
-
-// The controls of the window of the slot's device type when it was ever made, else nullptr (also
-// without a registry). Never makes a window.
-const EditorControls* FoundEditorControls(const Shared& s, SlotId slot);
 
 }  // namespace sonvela
