@@ -104,8 +104,8 @@ double TimeDiscovery(const test::Simulators& sims, const QString& folder) {
     ms = MsSince(start);
   }
   transport::ProgramWaitSetting().whileWaiting = {};
-  if (outcome != ConnectOutcome::DeviceList || s.LastDevSlot != static_cast<int16_t>(kDevices - 1)) {
-    std::fprintf(stderr, "discovery found %d devices\n", s.LastDevSlot + 1);
+  if (outcome != ConnectOutcome::DeviceList || s.ListedSlots() != static_cast<int16_t>(kDevices)) {
+    std::fprintf(stderr, "discovery found %d devices\n", s.ListedSlots());
     return -1;
   }
   bool ok = true;

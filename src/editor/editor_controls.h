@@ -139,7 +139,7 @@ struct EditorControls : protected FormControls {
     CtlArray<ui::PictureBox>& GraphPicture = A<ui::PictureBox>("Picture1");  // 0: the response graph
     // The scale GraphPicture(0) was last drawn with; the window's own drawing state, beside its controls.
     mutable GraphScale Scale;
-    // The window's own page state: the tab on view (0..7 channels, 8 delays, 9 levels; 255 none) and
+    // The window's own page state: the tab on view (0..7 channels, 8 delays, 9 levels) and
     // the channel of its channel page. The layers below never read them: a command takes its
     // channel from the editor that calls it; a window above the editors asks the slot's editor here.
     mutable int16_t CurTab = 0;

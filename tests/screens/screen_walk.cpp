@@ -297,7 +297,7 @@ void WalkWindows(const Visitor& visit) {
     }
 
     // The device list with a row per device and the widest row it can get.
-    s.LastDevSlot = 4;
+    s.LastDevSlot = SlotId::Of(4);
     app->DeviceList().Show();
     for (int type = 0; type < 4; ++type) {
         const SlotId row = SlotId::Of(type).value();
