@@ -70,6 +70,7 @@
 #include "ui/runtime.h"
 #include "../tests/shell/channel_numbers.h"
 #include "curves_plain.h"
+#include "../tests/editor/found_editor.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ void RefreshCurves(Shared& s) {
     ClearForGrid(*graph);
     DrawRespGrid(s, kSlot);
     MarkCurvesStale(FamilyOf(s, kSlot));
-    RedrawChannelResp(s, kSlot, ChannelId::Of(FoundEditorControls(s, kSlot)->CurTab));
+    RedrawChannelResp(s, kSlot, ChannelId::Of(test::FoundEditorControls(s, kSlot)->CurTab));
 }
 
 // The moved band takes frequency hz in the image, as its row stores it.
@@ -246,7 +247,7 @@ bool GraphHoldsOneCurve(const char* when) {
         if (it.width == 2 && it.color == kGridPen && it.x1 == 0 && it.x2 == 0) ++dots;
         if (it.width == 2 && it.color == colour) ++segments;
     }
-    const bool items = FoundEditorControls(s, kSlot)->CurTab == kChannelOnView && grid == kGridLines && dots == 1 &&
+    const bool items = test::FoundEditorControls(s, kSlot)->CurTab == kChannelOnView && grid == kGridLines && dots == 1 &&
                        segments == kCurveSegments && graph.DrawnItems().size() == kGridLines + 1 + kCurveSegments;
     const int curvePixels = PixelsOf(GraphWidget(), colour);
     const bool painted = ShowsCurve(GraphWidget(), curvePixels);

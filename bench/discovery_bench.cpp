@@ -103,8 +103,8 @@ double TimeDiscovery(const test::Simulators& sims, const QString& folder) {
     bench::Settle();
     ms = MsSince(start);
   }
-  if (outcome != ConnectOutcome::DeviceList || s.LastDevSlot != static_cast<int16_t>(kDevices - 1)) {
-    std::fprintf(stderr, "discovery found %d devices\n", s.LastDevSlot + 1);
+  if (outcome != ConnectOutcome::DeviceList || s.ListedSlots() != static_cast<int16_t>(kDevices)) {
+    std::fprintf(stderr, "discovery found %d devices\n", s.ListedSlots());
     return -1;
   }
   bool ok = true;

@@ -108,7 +108,7 @@ struct Program {
     FrmSearchNet& list = app->DeviceList();
     if (!RunUntil([&] { return list.Loaded() && list.Visible() && !list.SearchingLabel.Visible(); })) return false;
     bench::Painted(ui::QtBackend::WindowOf(list));
-    return s.LastDevSlot == 0 && !s.Slots[0].DevOffline;
+    return s.LastDevSlot == kAllSlots[0] && !s.Slots[0].DevOffline;
   }
   TellingBackend backend;
   ui::Runtime rt{backend};

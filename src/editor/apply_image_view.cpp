@@ -56,6 +56,6 @@ void ApplyImageOf(const EditorFamily& fam) {
 
 }  // namespace
 
-void ApplyImageToEditor(Shared& s, SlotId slot) { OnEditor(s, slot, ApplyImageOf); }
+void ApplyImageToEditor(const EditorFamily& fam) { OnEditor(fam, ApplyImageOf); }
 
 }  // namespace sonvela

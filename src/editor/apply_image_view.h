@@ -8,12 +8,12 @@
 
 namespace sonvela {
 
-struct Shared;
+class EditorFamily;
 
 // Takes the model of `slot` from its whole image (TakeImage, commands/hold_image.h: curves
 // recomputed from the held values, channel names set), then shows the device-wide and channel-strip
 // controls, each value held to its range, and draws the empty graph. The image keeps every byte as
 // it is and nothing is sent. A slot without an editor does nothing. One body for both families.
-void ApplyImageToEditor(Shared& s, SlotId slot);
+void ApplyImageToEditor(const EditorFamily& fam);
 
 }  // namespace sonvela

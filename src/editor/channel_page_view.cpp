@@ -78,7 +78,7 @@ private:
         ShowEqChannelBypass(fam_);
 
         for (int16_t r = 0; r < BandCount(fam_, kEqBandFrame, ch_); ++r) ShowBandControls(fam_, kEqBandFrame, ch_, r);
-        ShowEqCursor(s_, slot_);
+        ShowEqCursor(fam_);
         if (fam_.L.meterPoints) ShowMeterPoint(fam_, kPageMeterPoint);
     }
 
@@ -102,6 +102,6 @@ void ShowChannelPageOf(const EditorFamily& fam) {
 
 }  // namespace
 
-void ShowChannelPage(Shared& s, SlotId slot) { OnEditor(s, slot, ShowChannelPageOf); }
+void ShowChannelPage(const EditorFamily& fam) { OnEditor(fam, ShowChannelPageOf); }
 
 }  // namespace sonvela

@@ -7,13 +7,13 @@
 
 namespace sonvela {
 
-struct Shared;
+class EditorFamily;
 
 // The page of CurChannel shown from the image: an input page shows the noise gate, compressor,
 // channel EQ bypass and rows 0..11; an output page the limiter, both crossover filters, the
 // routing, the channel EQ bypass and rows 12..16; then the markers. Each value shows held to its
 // control's range; the image keeps its bytes as they are and nothing is sent. One body for both
 // families; nothing without an editor.
-void ShowChannelPage(Shared& s, SlotId slot);
+void ShowChannelPage(const EditorFamily& fam);
 
 }  // namespace sonvela

@@ -231,8 +231,6 @@ SendResult Resend(const EditorFamily& fam, const DeviceParam* p) {
     return Set(fam, *b, DeviceValue(fam, *p));
 }
 
-void ShowOnEditor(const EditorFamily& fam, const DeviceParam* p) { ShowDeviceRow(fam, *p); }
-
 }  // namespace
 
 bool ShowsDeviceRow(const EditorFamily& fam, const DeviceParam& p) {
@@ -247,8 +245,6 @@ void ShowDeviceRow(const EditorFamily& fam, const DeviceParam& p) {
 void ShowDeviceWide(const EditorFamily& fam) {
     for (const DeviceBinding& b : kDeviceWide) Show(fam, b);
 }
-
-void ShowDeviceRow(Shared& s, SlotId slot, const DeviceParam& p) { OnEditor(s, slot, ShowOnEditor, &p); }
 
 DeviceEdit DeviceEditOf(const EditorFamily& fam, const DeviceParam& p, const ui::Control& fired, int16_t index) {
     const DeviceBinding* b = BindingOf(p);
@@ -275,7 +271,7 @@ SendResult SendDeviceEdit(const EditorFamily& fam, const DeviceEdit& e) {
     return Set(fam, *b, e.value);
 }
 
-SendResult ResendDeviceRow(Shared& s, SlotId slot, const DeviceParam& p) { return OnEditor(s, slot, Resend, &p); }
+SendResult ResendDeviceRow(const EditorFamily& fam, const DeviceParam& p) { return OnEditor(fam, Resend, &p); }
 
 void AddRowsWithDeviceWide(ui::Form& w, const FamilyLayout& L, std::span<const ui::ControlRow> rows) {
     size_t from = 0;

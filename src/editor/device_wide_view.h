@@ -42,9 +42,6 @@ bool ShowsDeviceRow(const EditorFamily& fam, const DeviceParam& p);
 void ShowDeviceRow(const EditorFamily& fam, const DeviceParam& p);
 // Every row the window shows (the image refresh).
 void ShowDeviceWide(const EditorFamily& fam);
-// The same for the slot's editor, when it has one: the model changed under it (the meter poll took
-// over the standby the device reported).
-void ShowDeviceRow(Shared& s, SlotId slot, const DeviceParam& p);
 
 // The edit that `fired`, a control of row p (element `index` of its array), holds: an option's
 // index, a box's tick, the link byte with the box's bit, the standby switched.
@@ -52,8 +49,8 @@ DeviceEdit DeviceEditOf(const EditorFamily& fam, const DeviceParam& p, const ui:
 // The edit set through its row (the model takes it only when the device took it), then the row
 // shown from the model: a value the device did not take goes back. Refused without the window.
 SendResult SendDeviceEdit(const EditorFamily& fam, const DeviceEdit& e);
-// Row p's value as the model holds it sent again and shown on the slot's editor (the trigger dialog
-// after its own send); nothing without an editor.
-SendResult ResendDeviceRow(Shared& s, SlotId slot, const DeviceParam& p);
+// Row p's value as the model holds it sent again through its row and shown on the window (the
+// trigger dialog after its own send); reads no control. Refused without the window.
+SendResult ResendDeviceRow(const EditorFamily& fam, const DeviceParam& p);
 
 }  // namespace sonvela

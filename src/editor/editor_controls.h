@@ -1,6 +1,6 @@
 #pragma once
 // The editor windows' controls as the handlers both editors share, the program dialogs and the
-// main window reach them, by family (EditorFamily) or by slot. Each window derives from the
+// main window reach them, through the window's family (EditorFamily). Each window derives from the
 // structs of its family, so these members, bound here once by name, are the window's own typed
 // members too (f.GainSliders in the window is c.GainSliders here); a name that is not the window's fails
 // at its making, in every test that makes it:
@@ -139,7 +139,7 @@ struct EditorControls : protected FormControls {
     CtlArray<ui::PictureBox>& GraphPicture = A<ui::PictureBox>("Picture1");  // 0: the response graph
     // The scale GraphPicture(0) was last drawn with; the window's own drawing state, beside its controls.
     mutable GraphScale Scale;
-    // The window's own page state: the tab on view (0..7 channels, 8 delays, 9 levels; 255 none) and
+    // The window's own page state: the tab on view (0..7 channels, 8 delays, 9 levels) and
     // the channel of its channel page. The layers below never read them: a command takes its
     // channel from the editor that calls it; a window above the editors asks the slot's editor here.
     mutable int16_t CurTab = 0;
@@ -207,9 +207,5 @@ private:
     const EditorControlsStd* std_;
     const EditorControls860R* only860R_;
 };
-
-// The controls of the window of the slot's device type when it was ever made, else nullptr (also
-// without a registry). Never makes a window.
-const EditorControls* FoundEditorControls(const Shared& s, SlotId slot);
 
 }  // namespace sonvela

@@ -31,21 +31,11 @@ private:
     const EditorControls* controls_;
 };
 
-// The family of DevType(slot) with the slot's editor when it was made. A lookup never makes a
-// window.
-inline EditorFamily EditorFamilyOf(Shared& s, SlotId slot) {
-    return EditorFamily(FamilyOf(s, slot), FoundEditorControls(s, slot));
-}
-
-// The page the slot's editor shows, its own state (EditorControls::CurTab, CurChannel): what the
-// editor layer passes to the commands as their channel. 0 while the slot's editor was never made.
-inline int16_t PageTab(const Shared& s, SlotId slot) {
-    const EditorControls* c = FoundEditorControls(s, slot);
-    return c != nullptr ? c->CurTab : int16_t{0};
-}
-inline ChannelId PageChannel(const Shared& s, SlotId slot) {
-    const EditorControls* c = FoundEditorControls(s, slot);
-    return c != nullptr ? c->CurChannel : kAllChannels[0];
+// The page the window shows, its own state (EditorControls::CurTab, CurChannel): what the editor
+// layer passes to the commands as their channel. 0 (the first channel) without a window.
+inline int16_t PageTab(const EditorFamily& fam) { return fam.Window() != nullptr ? fam.Ctl().CurTab : int16_t{0}; }
+inline ChannelId PageChannel(const EditorFamily& fam) {
+    return fam.Window() != nullptr ? fam.Ctl().CurChannel : kAllChannels[0];
 }
 
 // Writes a text box and repaints it at once when its text changed: a box that already shows the
@@ -65,10 +55,6 @@ R OnEditor(const EditorFamily& fam, R (*body)(const EditorFamily&, A...), std::t
     } else {
         return R();
     }
-}
-template <class R, class... A>
-R OnEditor(Shared& s, SlotId slot, R (*body)(const EditorFamily&, A...), std::type_identity_t<A>... args) {
-    return OnEditor(EditorFamilyOf(s, slot), body, args...);
 }
 
 }  // namespace sonvela

@@ -76,7 +76,7 @@ void BeginEditorLoad(W& f, Shared& s, int32_t widthPx, int32_t heightPx) {
     f.GraphPicture[0].SetBackColor(0);
     f.SleepEditButton.SetEnabled(false);
     f.SleepEditButton.SetVisible(false);
-    ApplyImageToEditor(s, f.Slot());
+    ApplyImageToEditor(WindowFamily(f));
 }
 
 // The end of the load: the first meter tick armed 2000 ms ahead, the standby state
@@ -144,15 +144,16 @@ template <class W>
 void ShowReadAgain(W& f, Shared& s) {
     const SlotId slot = f.Slot();
     DeviceSlot& d = s.Slot(slot);
-    ApplyImageToEditor(s, slot);
+    const EditorFamily fam = WindowFamily(f);
+    ApplyImageToEditor(fam);
     f.ShowOffline(false);
     f.ShowLockState();
     if (f.CurTab < kTabDelays) {
-        ShowChannelPage(s, slot);
+        ShowChannelPage(fam);
         RedrawChannelResp(s, slot, ChannelId::Of(f.CurTab));
     }
     d.DevDataValid = true;
-    ShowDeviceRow(WindowFamily(f), kStandbyParam);
+    ShowDeviceRow(fam, kStandbyParam);
     f.SetCaption(EditorCaption(s, f.Slot(), kProgramLoaded, d.DevData.CurProgName));
 }
 

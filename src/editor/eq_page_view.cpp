@@ -113,13 +113,13 @@ void ShowEqBandsBypass(const EditorFamily& fam, int16_t index) {
 }
 
 // The shows of the markers keep the cursor flag in the image, with or without an editor.
-void ShowEqCursor(Shared& s, SlotId slot) {
-    OnEditor(s, slot, ShowEqCursorOf);
-    StoreEqCursor(s, slot, PageChannel(s, slot));
+void ShowEqCursor(const EditorFamily& fam) {
+    OnEditor(fam, ShowEqCursorOf);
+    StoreEqCursor(fam.S(), fam.Slot(), PageChannel(fam));
 }
-void ShowEqBandLabels(Shared& s, SlotId slot) {
-    OnEditor(s, slot, ShowEqBandLabelsOf);
-    StoreEqCursor(s, slot, PageChannel(s, slot));
+void ShowEqBandLabels(const EditorFamily& fam) {
+    OnEditor(fam, ShowEqBandLabelsOf);
+    StoreEqCursor(fam.S(), fam.Slot(), PageChannel(fam));
 }
 
 }  // namespace sonvela

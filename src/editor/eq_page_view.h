@@ -12,11 +12,11 @@
 namespace sonvela {
 
 // "Cursor" colour, then the markers (as ShowEqBandLabels).
-void ShowEqCursor(Shared& s, SlotId slot);
+void ShowEqCursor(const EditorFamily& fam);
 // Markers of the page shown (highest row first, so marker 1 ends on top) unless the cursor is off
 // or the channel's EQ bypassed; the other page's markers hidden; EqCursor copied into UiState(eqCursorUi + ch)
 // (StoreEqCursor), with or without an editor.
-void ShowEqBandLabels(Shared& s, SlotId slot);
+void ShowEqBandLabels(const EditorFamily& fam);
 // Every band of the channel to 0 dB, sent band by band (stops when an exchange is lost).
 SendResult FlattenEq(const EditorFamily& fam);
 // "Byp" background of the band of control index `index`: red while bypassed, button face if not.

@@ -30,7 +30,7 @@ constexpr const char* kProjectTitle = " Load Project";
 // out (a closed editor ignores both).
 class ProgressScope {
 public:
-    ProgressScope(Shared& s, SlotId slot, ui::Form* editor, double max) : bar_(BarOf(s, slot, editor)) {
+    ProgressScope(const EditorFamily& fam, ui::Form* editor, double max) : bar_(BarOf(fam, editor)) {
         if (bar_ == nullptr) return;
         bar_->SetValue(0);
         bar_->SetVisible(true);
@@ -46,20 +46,19 @@ public:
     }
 
 private:
-    static ui::ProgressBar* BarOf(const Shared& s, SlotId slot, const ui::Form* editor) {
-        const EditorControls* c = FoundEditorControls(s, slot);
-        return c != nullptr && &c->Window == editor ? &c->PresetProgress : nullptr;
+    static ui::ProgressBar* BarOf(const EditorFamily& fam, const ui::Form* editor) {
+        return fam.Window() != nullptr && fam.Window() == editor ? &fam.Ctl().PresetProgress : nullptr;
     }
     ui::ProgressBar* bar_;
 };
 
 // The editor shows what the device now holds; the refresh only shows, so it cannot fail.
-void ShowLoadedImage(Shared& s, SlotId slot) {
-    ApplyImageToEditor(s, slot);
-    const int16_t tab = PageTab(s, slot);
+void ShowLoadedImage(const EditorFamily& fam) {
+    ApplyImageToEditor(fam);
+    const int16_t tab = PageTab(fam);
     if (tab < kTabDelays) {
-        ShowChannelPage(s, slot);
-        RedrawChannelResp(s, slot, ChannelId::Of(tab));
+        ShowChannelPage(fam);
+        RedrawChannelResp(fam.S(), fam.Slot(), ChannelId::Of(tab));
     }
 }
 
@@ -76,7 +75,9 @@ void SavePresetFile(ui::Runtime& rt, Shared& s, SlotId slot) {
     if (!WritePresetFile(s, slot, *path)) ShowFileError(rt, kFileNotSavedText, kFileErrorTitle, EditorWindowOf(rt, s, slot));
 }
 
-SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, SlotId slot) {
+SendResult LoadPresetFile(ui::Runtime& rt, const EditorFamily& fam) {
+    Shared& s = fam.S();
+    const SlotId slot = fam.Slot();
     const DeviceType& kind = TypeRow(s.Slot(slot).DevType);
     std::string title;
     const auto path = ChooseFile(s, MainFileDialog::Presets, false, kind.PresetFilter.data(), kind.PresetFolder.data(), &title);
@@ -95,10 +96,10 @@ SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, SlotId slot) {
     {
         const ui::PointerScope editorBusy(editor, ui::kPointerArrowHourglass);
         // The bar counts the blocks and the apply command, and is hidden before it is full.
-        ProgressScope progress(s, slot, editor, static_cast<double>(PresetBlocks(s, slot) + 3));
+        ProgressScope progress(fam, editor, static_cast<double>(PresetBlocks(s, slot) + 3));
         sent = WritePresetToDevice(s, slot, file, [&progress] { progress.Step(); });
         if (sent.Failed()) return sent;
-        ShowLoadedImage(s, slot);
+        ShowLoadedImage(fam);
     }
     if (editor != nullptr) {
         editor->SetCaption(EditorCaption(s, slot, kFileLoaded, title));

@@ -10,6 +10,7 @@
 
 namespace sonvela {
 
+class EditorFamily;
 struct Shared;
 namespace ui {
 class Runtime;
@@ -20,7 +21,7 @@ class Runtime;
 // (" Error") and leaves an existing file as it was. Cancelling changes nothing.
 void SavePresetFile(ui::Runtime& rt, Shared& s, SlotId slot);
 
-// Loads the file chosen in the open dialog into the image of `slot` and the device
+// Loads the file chosen in the open dialog into the image of the window's slot and the device
 // (WritePresetToDevice) with the editor's progress bar counting the blocks, refreshes the editor
 // without sending, then names the file in the editor's caption. A missing file gives " File not
 // found. Try again.", one shorter than a record " File wrong." (both " Error"); either, any other
@@ -28,7 +29,7 @@ void SavePresetFile(ui::Runtime& rt, Shared& s, SlotId slot);
 // Otherwise the result of what was sent: the first failed send, which ends the load with the image
 // as it was and no refresh or caption, or the apply command's. The pointers of the main window and
 // the editor show the busy arrow while it runs and the default pointer after it.
-SendResult LoadPresetFile(ui::Runtime& rt, Shared& s, SlotId slot);
+SendResult LoadPresetFile(ui::Runtime& rt, const EditorFamily& fam);
 
 // Lets the user choose a project file of `slot`'s model and reads it into the slot's program
 // store (ReadProjectFile). True when it was read. A file of another model, one too short to hold

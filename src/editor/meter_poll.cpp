@@ -90,11 +90,13 @@ private:
 
 }  // namespace
 
-void ShowMeterReply(Shared& s, SlotId slot, const MeterReply& m, const MeterDisplays& d) {
+void ShowMeterReply(const EditorFamily& fam, const MeterReply& m, const MeterDisplays& d) {
+    Shared& s = fam.S();
+    const SlotId slot = fam.Slot();
     const DeviceType& type = TypeOf(s, slot);
     const MeterReplyLayout& l = type.Meter;
     const int16_t n = l.channels;
-    const int16_t tab = PageTab(s, slot);
+    const int16_t tab = PageTab(fam);
     const bool pageShown = d.PageElement != kNoChannel && tab >= 0 && tab < n;
 
     DebugCaptions debug;
@@ -137,7 +139,7 @@ void ShowMeterReply(Shared& s, SlotId slot, const MeterReply& m, const MeterDisp
     for (int16_t ch = 0; ch < n; ++ch) SetColour(d.ShapeLedClip[ch], ClipColour(s, slot, m, levels, l, ch));
     if (pageShown) d.ShapeLedClip[d.PageElement].SetBackColor(d.ShapeLedClip[tab].BackColor());
 
-    TakeOverStandby(s, slot, m.Standby);
+    TakeOverStandby(fam, m.Standby);
 }
 
 std::string HexText(uint8_t b) {
@@ -148,19 +150,19 @@ std::string HexText(uint8_t b) {
     return out;
 }
 
-void TakeOverStandby(Shared& s, SlotId slot, bool standby) {
+void TakeOverStandby(const EditorFamily& fam, bool standby) {
     const int16_t reported = standby ? 1 : 0;
-    const Family fam = FamilyOf(s, slot);
-    if (s.Slot(slot).LinkState.Connected && DeviceValue(fam, kStandbyParam) != reported) {
+    if (fam.S().Slot(fam.Slot()).LinkState.Connected && DeviceValue(fam, kStandbyParam) != reported) {
         StoreDeviceParam(fam, kStandbyParam, reported);
-        ShowDeviceRow(s, slot, kStandbyParam);
+        ShowDeviceRow(fam, kStandbyParam);
     }
 }
 
-void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterDisplays& d) {
+void RunMeterTick(const EditorFamily& fam, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterDisplays& d) {
+    Shared& s = fam.S();
     // The timer's index is its slot's number.
     const std::optional<SlotId> at = SlotId::Of(index);
-    if (!at || at != s.CurDevice) return;
+    if (!at || at != s.CurDevice || *at != fam.Slot()) return;
     const SlotId slot = *at;
     const bool paused = !s.LinkIdle || s.Slot(slot).DevOffline ||
                         !s.Slot(slot).LinkState.EditorOpen || s.ModalOpen;
@@ -170,9 +172,9 @@ void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, 
         const Answer<MeterReply> r = SendCommand(s, *at, ask::Meters(TypeOf(s, slot).Type));
         if (r.Lost()) return;
         if (r.Answered()) {
-            ShowMeterReply(s, slot, r.Value, d);
+            ShowMeterReply(fam, r.Value, d);
         } else if (!s.Slot(slot).LinkState.Connected) {
-            ShowMeterReply(s, slot, IdleMeters(), d);
+            ShowMeterReply(fam, IdleMeters(), d);
         }
     }
     // Counted from the end of this tick, the wait for the reply included: two requests are never

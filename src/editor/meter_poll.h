@@ -21,6 +21,7 @@
 
 namespace sonvela {
 
+class EditorFamily;
 struct Shared;
 
 inline constexpr int32_t kMeterPollMs = 80;
@@ -47,12 +48,12 @@ struct MeterDisplays {
     ReadoutTexts& Readouts;
 };
 
-// Shows the decoded meters `m` of `slot` on `d`: the levels in dB (MeterLevelsOf) on the ladders,
+// Shows the decoded meters `m` of the window's slot on `d`: the levels in dB (MeterLevelsOf) on the ladders,
 // the lamps, readouts and debug labels from the reply's flags, and takes over a standby state the
 // device reports. Nothing of the reply is kept. The debug labels are repainted at once only while
 // they lie inside the window's client area; a readout's text is formatted only when its word
 // changed (d.Readouts).
-void ShowMeterReply(Shared& s, SlotId slot, const MeterReply& m, const MeterDisplays& d);
+void ShowMeterReply(const EditorFamily& fam, const MeterReply& m, const MeterDisplays& d);
 
 // The tick of an editor's meter timer element `index` (the window's slot), for either family: only
 // the window of CurDevice acts; while an exchange runs, the device is off-line, the window is not
@@ -61,11 +62,11 @@ void ShowMeterReply(Shared& s, SlotId slot, const MeterReply& m, const MeterDisp
 // bytes 0, no gain reduction); ShowMeterReply decodes it, or a real answer, but shows nothing after
 // a request the link suppressed. The element is re-armed at its end: the next tick comes 80 ms
 // after this one ended.
-void RunMeterTick(Shared& s, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterDisplays& d);
+void RunMeterTick(const EditorFamily& fam, int16_t index, ui::ControlArray<ui::Timer>& timer, const MeterDisplays& d);
 
 // A standby state the device reports (`standby`) that DevData of a connected slot does not show
 // yet is taken over and shown; only shown, so nothing is sent back.
-void TakeOverStandby(Shared& s, SlotId slot, bool standby);
+void TakeOverStandby(const EditorFamily& fam, bool standby);
 
 // A meter byte as the debug labels show it: upper-case hexadecimal without leading zeros.
 std::string HexText(uint8_t b);

@@ -77,7 +77,7 @@ void ShowMeterPointOf(const EditorFamily& fam, int16_t label) {
 
 }  // namespace
 
-void ShowPageButtons(Shared& s, SlotId slot) { OnEditor(s, slot, ShowPageButtonsOf); }
+void ShowPageButtons(const EditorFamily& fam) { OnEditor(fam, ShowPageButtonsOf); }
 
 void ShowNameTabs(const EditorFamily& fam) { OnEditor(fam, ShowNameTabsOf); }
 

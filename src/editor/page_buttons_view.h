@@ -9,14 +9,13 @@
 namespace sonvela {
 
 class EditorFamily;
-struct Shared;
 
 // Applies the interface lock of `slot` to its editor (run once by the editor's load). While
 // PasswordSet or Locked is set the pages, the toolbar buttons 0..3 and 6..10, the copy
 // inputs and load-project buttons, the standby button and the link boxes are disabled, and
 // Lock (with a password) or Password (without) as well; otherwise the pages, buttons 0..10 and
 // the link boxes are enabled. Save-project (12) keeps its design state either way.
-void ShowPageButtons(Shared& s, SlotId slot);
+void ShowPageButtons(const EditorFamily& fam);
 // Centres the names of the family's channels in ChannelName and shows them, trimmed, on the name
 // tabs, the delay page, the block diagram and the gain frames; TabName takes the padded names.
 void ShowNameTabs(const EditorFamily& fam);

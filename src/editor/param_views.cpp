@@ -189,9 +189,9 @@ void RenderModelChange(const EditorFamily& fam, const ModelChange& change) {
         return;
     }
     switch (change.part) {
-    case ModelPart::ChannelPage: ShowChannelPage(s, slot); return;
+    case ModelPart::ChannelPage: ShowChannelPage(fam); return;
     case ModelPart::ChannelSettings: ShowCopiedSettings(fam, change.ch); return;
-    case ModelPart::EqCursor: ShowEqCursor(s, slot); return;
+    case ModelPart::EqCursor: ShowEqCursor(fam); return;
     case ModelPart::InputMixer: ShowRouting(fam, kInputMixerBlock, change.ch); return;
     case ModelPart::Curve: RenderCurveChange(s, slot, change.ch, fam.Ctl().CurTab); return;
     default: return;  // a row's part, shown above

@@ -1,6 +1,7 @@
 #include "editor/toolbar.h"
 
 #include "editor/copy_dialog.h"
+#include "editor/editor_family.h"
 #include "editor/editor_form.h"
 #include "editor/file_commands.h"
 #include "editor/value_control.h"
@@ -8,10 +9,13 @@
 
 namespace sonvela {
 
-void ToolbarClick(ui::Runtime& rt, Shared& s, SlotId slot, int16_t tab, int16_t index) {
+void ToolbarClick(ui::Runtime& rt, const EditorFamily& fam, int16_t index) {
+    Shared& s = fam.S();
+    const SlotId slot = fam.Slot();
+    const int16_t tab = PageTab(fam);
     const FlagGuard<bool> modal(s.ModalOpen, true);
     switch (static_cast<Tool>(index)) {
-    case Tool::LoadPreset: Handled(LoadPresetFile(rt, s, slot)); break;
+    case Tool::LoadPreset: Handled(LoadPresetFile(rt, fam)); break;
     case Tool::SavePreset: SavePresetFile(rt, s, slot); break;
     case Tool::StoreProgram: ShowProgramDialog(ProgramDialog::Store, s, slot); break;
     case Tool::RecallProgram: ShowProgramDialog(ProgramDialog::Read, s, slot); break;

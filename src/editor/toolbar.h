@@ -10,6 +10,7 @@
 
 namespace sonvela {
 
+class EditorFamily;
 struct Shared;
 namespace ui {
 class Runtime;
@@ -69,10 +70,10 @@ inline constexpr std::array<int16_t, 8> kToolbarOrder = {
 inline constexpr int16_t kVersionButton = ToolIndex(Tool::Version);
 inline constexpr const char* kPicViewAll = "tool_view_all";
 
-// Runs the Tool of `index` for the editor of either family, on its slot (tab: the page that editor
-// shows; the project dialog opens in store mode only when a project was read); a button without an
+// Runs the Tool of `index` for the editor of either family, on its slot (the copy dialogs take the
+// page that editor shows; the project dialog opens in store mode only when a project was read); a button without an
 // action and any other index do nothing. ModalOpen is true for the whole click and 0 after it,
 // however it ends.
-void ToolbarClick(ui::Runtime& rt, Shared& s, SlotId slot, int16_t tab, int16_t index);
+void ToolbarClick(ui::Runtime& rt, const EditorFamily& fam, int16_t index);
 
 }  // namespace sonvela

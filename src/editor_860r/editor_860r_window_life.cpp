@@ -5,6 +5,7 @@
 #include "commands/device_wide.h"
 #include "commands/family.h"
 #include "commands/output_senders.h"
+#include "editor/edit.h"
 #include "editor/channel_page_view.h"
 #include "editor/ctl_delay.h"
 #include "editor/ctl_eq.h"
@@ -71,7 +72,7 @@ void Editor860RWindow::ShowLockState() {
     Shared& s = S();
     const Family fam = Family860R(s, Slot());
     ShowLockCaptions(s, Slot(), LblBtn, fam.DataAt(fam.L.lockedData));
-    ShowPageButtons(s, Slot());
+    ShowPageButtons(WindowFamily(*this));
     // A locked device keeps its standby settings too.
     const DevRec& d = Device().DevData;
     const bool locked = d.PasswordSet || d.Locked;
@@ -142,7 +143,7 @@ void Editor860RWindow::SetPageTab(int16_t tab, bool afresh) {
     if (const std::optional<ChannelId> ch = ChannelId::Of(tab); ch && tab < kChannels860R) {
         CurChannel = *ch;
         SetPageChannel();
-        ShowChannelPage(s, Slot());
+        ShowChannelPage(WindowFamily(*this));
         RedrawChannelResp(s, Slot(), ChannelId::Of(tab));
     } else if (tab == kTabDelays) {
         SetPageDelays();

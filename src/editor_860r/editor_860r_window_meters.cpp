@@ -2,6 +2,7 @@
 // standard editor's; what is the 860R's own is its bars by meter point and the channel page's strip.
 #include <algorithm>
 
+#include "editor/edit.h"
 #include "editor/meter_leds.h"
 #include "editor/meter_poll.h"
 #include "editor_860r/editor_860r_window.h"
@@ -24,7 +25,7 @@ void Editor860RWindow::MeterTimer_Timer(int16_t index) {
                               }
                           },
                           MeterReadouts()};
-    RunMeterTick(S(), index, MeterTimer, d);
+    RunMeterTick(WindowFamily(*this), index, MeterTimer, d);
 }
 
 void Editor860RWindow::ShowMeterLeds(int16_t ch, double level) {

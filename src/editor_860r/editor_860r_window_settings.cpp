@@ -87,7 +87,7 @@ void Editor860RWindow::ImageStandBy_Click() {
     StandbyClicked(*this);
 }
 
-void Editor860RWindow::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), S(), Slot(), CurTab, index); }
+void Editor860RWindow::ImageBtn_Click(int16_t index) { ToolbarClick(Rt(), WindowFamily(*this), index); }
 
 int16_t Editor860RWindow::MeterSelTarget(int16_t label) const {
     return label < kPageLabel ? label : CurChannel.Number();

@@ -57,7 +57,7 @@ void WireOutputHandlers(StdEditorWindow& f) {
     f.ComboRout.OnClick = [&f] { ComboRout_Click(f); };
 }
 
-void ImageBtn_Click(StdEditorWindow& f, int16_t index) { ToolbarClick(f.Rt(), f.S(), f.Slot(), f.CurTab, index); }
+void ImageBtn_Click(StdEditorWindow& f, int16_t index) { ToolbarClick(f.Rt(), WindowFamily(f), index); }
 
 void WireToolbarHandlers(StdEditorWindow& f) {
     f.ImageBtn.OnClick = [&f](int16_t i) { ImageBtn_Click(f, i); };

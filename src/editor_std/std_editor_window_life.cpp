@@ -8,6 +8,7 @@
 #include "commands/device_wide.h"
 #include "commands/family.h"
 #include "commands/output_senders.h"
+#include "editor/edit.h"
 #include "editor/apply_image_view.h"
 #include "editor/channel_page_view.h"
 #include "editor/ctl_delay.h"
@@ -82,7 +83,7 @@ void StdEditorWindow::ShowLockState() {
     Shared& s = S();
     const Family fam = StdFamily(s, Slot());
     ShowLockCaptions(s, Slot(), LblBtn, fam.DataAt(fam.L.lockedData));
-    ShowPageButtons(s, Slot());
+    ShowPageButtons(WindowFamily(*this));
 }
 
 void StdEditorWindow::ShowReadAgain() { sonvela::ShowReadAgain(*this, S()); }
@@ -214,7 +215,7 @@ void StdEditorWindow::SetPageTab(int16_t tab, bool afresh) {
         CurChannel = *ch;
         CurTab = tab;
         SetPageChannel();
-        ShowChannelPage(s, Slot());
+        ShowChannelPage(WindowFamily(*this));
         RedrawChannelResp(s, Slot(), ChannelId::Of(tab));
     } else if (tab == kTabDelays) {
         CurTab = tab;

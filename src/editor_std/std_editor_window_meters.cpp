@@ -2,6 +2,7 @@
 #include <cstddef>
 
 #include "commands/family.h"
+#include "editor/edit.h"
 #include "editor/meter_leds.h"
 #include "editor/meter_poll.h"
 #include "editor_std/std_editor_window.h"
@@ -39,7 +40,7 @@ void StdEditorWindow::MeterTimer_Timer(int16_t index) {
                               }
                           },
                           MeterReadouts()};
-    RunMeterTick(S(), index, MeterTimer, d);
+    RunMeterTick(WindowFamily(*this), index, MeterTimer, d);
 }
 
 }  // namespace sonvela

@@ -50,7 +50,7 @@ void PresetPrograms(Shared& s, SlotId slot) {
 
 void SetUpDemoSlot(Shared& s, SlotId slot, int16_t type) {
     DeviceSlot& d = s.Slot(slot);
-    s.LastDevSlot = slot.Number();
+    s.LastDevSlot = slot;
     d.LinkState.Connected = false;  // DemoMode alone keeps the link quiet
     d.LinkState.InUse = true;
     d.LinkState.EditorOpen = false;

@@ -22,17 +22,17 @@ constexpr bool kCloseNoEditor = false;
 
 std::string ModelOf(const Shared& s, SlotId slot) { return TrimBlanks(TypeOf(s, slot).ModelName); }
 
-bool TcpUp(const Shared& s, int16_t id) { return s.TcpLink && s.TcpLink->TcpIsConnected(id); }
+bool TcpUp(const Shared& s, std::optional<int16_t> id) { return id && s.TcpLink && s.TcpLink->TcpIsConnected(*id); }
 
 bool TcpOpen(Shared& s, SlotId slot) {
     const LinkRec& link = s.Slot(slot).LinkState;
-    return s.TcpLink &&
-           s.TcpLink->TcpConnect(link.LinkId, link.IpAddress, transport::kDevicePort, kDeviceConnectWait) == 0;
+    return link.LinkId && s.TcpLink &&
+           s.TcpLink->TcpConnect(*link.LinkId, link.IpAddress, transport::kDevicePort, kDeviceConnectWait) == 0;
 }
 
-// The probe goes out on the slot the record's link id names; an id of none (255) is not probed.
-bool ProbeLink(Shared& s, int16_t linkId) {
-    const std::optional<SlotId> at = SlotId::Of(linkId);
+// The probe goes out on the slot the record's link id names; a link without one is not probed.
+bool ProbeLink(Shared& s, std::optional<int16_t> linkId) {
+    const std::optional<SlotId> at = linkId ? SlotId::Of(*linkId) : std::nullopt;
     return at && ProbeDevice(s, *at);
 }
 
@@ -69,7 +69,7 @@ std::optional<OpenOutcome> Reconnect(Shared& s, SlotId slot, OpenHooks& hooks) {
         s.Session.LinkMode == 1 ? TcpUp(s, device.LinkState.LinkId) || TcpOpen(s, slot) : OpenSlotLink(s, slot) == 0;
     if (!linked) return OpenOutcome::Unreachable;
 
-    const int16_t id = device.LinkState.LinkId;
+    const std::optional<int16_t> id = device.LinkState.LinkId;
     if (!ProbeLink(s, id) && !ProbeLink(s, id)) {
         device.LinkState.Connected = false;
         return OpenOutcome::Unreachable;

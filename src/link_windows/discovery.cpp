@@ -19,12 +19,12 @@ void ClearSlots(Shared& s, bool usb) {
         link.Connected = false;
         link.EditorOpen = false;
         if (usb) link.ViaTcp = 0;
-        link.LinkId = 255;
+        link.LinkId = std::nullopt;
     }
 }
 
 void TakeFoundSlot(Shared& s, SlotId slot, int16_t linkId, bool viaTcp) {
-    s.LastDevSlot = slot.Number();
+    s.LastDevSlot = slot;
     LinkRec& link = s.Slot(slot).LinkState;
     link.InUse = true;
     link.Connected = true;

@@ -26,7 +26,7 @@ EditorForm* EditorOf(Shared& s, SlotId slot) {
 }
 
 bool EditorsAhead::Listed(SlotId slot) const {
-    return slot.Number() <= s_.LastDevSlot && !s_.Slot(slot).DevOffline;
+    return slot.Number() < s_.ListedSlots() && !s_.Slot(slot).DevOffline;
 }
 
 // The choice is made in idle time too: no window is made or destroyed inside the handler that
@@ -73,7 +73,7 @@ void EditorsAhead::Selected(SlotId slot) {
 
 void EditorsAhead::Closed(SlotId slot) {
     Later([this, slot] {
-        if (slot.Number() <= s_.LastDevSlot) Prepare(slot);
+        if (slot.Number() < s_.ListedSlots()) Prepare(slot);
     });
 }
 

@@ -123,12 +123,12 @@ void FrmConnect1::Form_Load() {
 
 void FrmConnect1::SearchDelayTimer_Timer() {
     SearchDelayTimer.SetEnabled(false);
-    s_.LastDevSlot = -1;
+    s_.LastDevSlot = std::nullopt;
     ClearSlots(s_, true);
 
     if (SearchNumCom()) {
         s_.Session.DemoMode = false;
-        StatusLabel.SetCaption("Reading device [ID:" + Format2Digits(s_.Slot(kUsbSlot).LinkState.LinkId) +
+        StatusLabel.SetCaption("Reading device [ID:" + Format2Digits(s_.Slot(kUsbSlot).LinkState.LinkId.value_or(0)) +
                           "], please wait.....");
         StatusLabel.Refresh();
         if (ReadName(kUsbSlot)) {
@@ -138,7 +138,7 @@ void FrmConnect1::SearchDelayTimer_Timer() {
         }
         // Nothing half-found stays behind for the demo question or a later Connect.
         ClearSlots(s_, true);
-        s_.LastDevSlot = -1;
+        s_.LastDevSlot = std::nullopt;
         CloseSlotLink(s_, kUsbSlot);
     }
 

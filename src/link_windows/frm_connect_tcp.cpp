@@ -112,7 +112,7 @@ std::vector<std::string> FrmConnectTCP::ScanList(const Shared& s) {
 void FrmConnectTCP::SearchDelayTimer_Timer() {
     SearchDelayTimer.SetEnabled(false);
     s_.ScanCancelled = false;
-    s_.LastDevSlot = -1;
+    s_.LastDevSlot = std::nullopt;
     ClearSlots(s_, false);
 
     const auto list = ScanList(s_);
@@ -132,10 +132,10 @@ void FrmConnectTCP::TCP1_ScanResponse(const std::vector<std::string>& found) {
         DemoQuestion(kNotFoundQuestion);
         return;
     }
-    s_.LastDevSlot = -1;
+    s_.LastDevSlot = std::nullopt;
     std::optional<int64_t> drawnAt;
     for (const std::string& address : found) {
-        const std::optional<SlotId> slot = SlotId::Of(s_.LastDevSlot + 1);
+        const std::optional<SlotId> slot = SlotId::Of(s_.ListedSlots());
         if (!slot) break;  // no slot left: the rest are not contacted
         StatusLabel.SetCaption("Searching device [IP:" + address + "], please wait.....");
         const int64_t now = Rt().NowMs();

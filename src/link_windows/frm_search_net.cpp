@@ -230,7 +230,7 @@ void FrmSearchNet::Form_Load() {
     s_.DevListOpen = true;
     RefreshTimer.SetInterval(kDeviceListRefreshMs);
     RefreshTimer.SetEnabled(true);
-    DeviceGrid.SetRows(std::max(s_.LastDevSlot + 1, 0));
+    DeviceGrid.SetRows(s_.ListedSlots());
     DeviceGrid.SetCols(1);
     DeviceGrid.SetColWidth(0, kColumnWidth);
     DeviceGrid.Refresh();

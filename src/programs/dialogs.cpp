@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "editor/family_editors.h"
 #include "programs/frm_ip_setting.h"
 #include "programs/frm_read.h"
 #include "programs/frm_sleep_edit.h"
@@ -31,10 +32,12 @@ class KeptDialogs {
 public:
     KeptDialogs(ui::Runtime& rt, Shared& s) : rt_(rt), s_(s) {}
 
-    void Show(SlotId slot) {
+    // `editor`: the slot's editor, which opens it; a dialog kept from an earlier opening was made
+    // for the same editor, since the editor's closing drops it.
+    void Show(SlotId slot, const EditorControls* editor) {
         std::unique_ptr<F>& f = bySlot_[slot];
         if (!f) {
-            f = std::make_unique<F>(rt_, s_, slot);
+            f = std::make_unique<F>(rt_, s_, slot, editor);
             f->KeepBuilt(true);
         }
         {
@@ -73,11 +76,14 @@ public:
     Opener& operator=(const Opener&) = delete;
 
     void Show(ProgramDialog which, SlotId slot) override {
+        // The registry hands the dialog the editor that opens it, once; the dialog draws on it.
+        const FamilyEditors* editors = EditorsOf(s_, slot);
+        const EditorControls* editor = editors != nullptr ? editors->Found(slot) : nullptr;
         switch (which) {
-        case ProgramDialog::Store: stores_.Show(slot); break;
-        case ProgramDialog::Read: reads_.Show(slot); break;
+        case ProgramDialog::Store: stores_.Show(slot, editor); break;
+        case ProgramDialog::Read: reads_.Show(slot, editor); break;
         case ProgramDialog::IPSetting: ShowModal<FrmIPSetting>(rt_, s_, slot); break;
-        case ProgramDialog::TriggerSettings: ShowModal<FrmTriggerSettings>(rt_, s_, slot); break;
+        case ProgramDialog::TriggerSettings: ShowModal<FrmTriggerSettings>(rt_, s_, slot, editor); break;
         }
     }
     void ShowUserSavePrj(SlotId slot, int16_t PrjLoadMode) override {

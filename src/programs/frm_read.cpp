@@ -2,6 +2,7 @@
 
 #include "editor/apply_image_view.h"
 #include "editor/channel_page_view.h"
+#include "editor/editor_family.h"
 #include "editor/graph_view.h"
 #include "link/asks.h"
 #include "link/device_data.h"
@@ -18,7 +19,7 @@ constexpr const char* kTitle = "Recall Program";
 
 }  // namespace
 
-FrmRead::FrmRead(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmRead", ui::FormKind::Dialog), s_(s), slot_(slot) {
+FrmRead::FrmRead(ui::Runtime& rt, Shared& s, SlotId slot, const EditorControls* editor) : ui::Form(rt, "FrmRead", ui::FormKind::Dialog), s_(s), slot_(slot), editor_(editor) {
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t i) { RecallButtonClick(i); };
     LblShowCursor.OnClick = [this](int16_t i) { RecallButtonClick(i); };
@@ -88,19 +89,20 @@ void FrmRead::RecallProgram(int16_t prog) {
     step();
     if (recall.Answered() && ReadDeviceImage(s, slot, step) != ReadReply::Answered) return;
 
-    const EditorControls* editor = LoadedEditorControls(s, slot);
+    const EditorControls* editor = LoadedEditorControls(editor_);
     if (editor == nullptr) return;
     {
         // The editor's refresh sends nothing and waits for nothing: it paints once, at its end.
         const ui::Runtime::RefreshHold together(Rt());
-        ApplyImageToEditor(s, slot);
+        const EditorFamily fam(FamilyOf(s, slot), editor);
+        ApplyImageToEditor(fam);
         const int16_t tab = editor->CurTab;
         if (tab < 8) {
-            ShowChannelPage(s, slot);
+            ShowChannelPage(fam);
             RedrawChannelResp(s, slot, ChannelId::Of(tab));
         }
         s.Slot(slot).DevData.CurProgName = s.Slot(slot).DevData.ProgName[static_cast<std::size_t>(prog)];
-        ShowProgramLoaded(s, slot_, prog);
+        ShowProgramLoaded(s, slot_, editor, prog);
     }
     ReadingLabel.SetVisible(false);
     ReadingLabel.Refresh();

@@ -10,11 +10,13 @@
 
 namespace sonvela {
 
+struct EditorControls;
 struct Shared;
 
 class FrmRead : public ui::Form {
 public:
-    FrmRead(ui::Runtime& rt, Shared& s, SlotId slot);
+    // `editor`: the controls of the editor that opens it (nullptr: none).
+    FrmRead(ui::Runtime& rt, Shared& s, SlotId slot, const EditorControls* editor);
 
     ui::Label ProgramListCaption{*this, "Label3"};
     ui::ListBox ProgramList{*this, "List1"};  // one item per program
@@ -37,6 +39,7 @@ protected:
 private:
     Shared& s_;
     const SlotId slot_;  // the slot of the editor that opened the dialog
+    const EditorControls* const editor_;  // that editor, handed at the opening; the dialog draws on it
 };
 
 }  // namespace sonvela

@@ -29,7 +29,7 @@ std::string FirstChars(const std::string& text, std::size_t n) {
 
 }  // namespace
 
-FrmStore::FrmStore(ui::Runtime& rt, Shared& s, SlotId slot) : ui::Form(rt, "FrmStore", ui::FormKind::Dialog), s_(s), slot_(slot) {
+FrmStore::FrmStore(ui::Runtime& rt, Shared& s, SlotId slot, const EditorControls* editor) : ui::Form(rt, "FrmStore", ui::FormKind::Dialog), s_(s), slot_(slot), editor_(editor) {
     OnLoad = [this] { Form_Load(); };
     ImgBtnCursor.OnClick = [this](int16_t i) { StoreButtonClick(i); };
     LblShowCursor.OnClick = [this](int16_t i) { StoreButtonClick(i); };
@@ -166,7 +166,7 @@ void FrmStore::StoreProgram(int16_t prog, const std::string& name) {
         reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     d.ProgState[static_cast<std::size_t>(prog)] = prog;
     d.CurProgName = d.ProgName[static_cast<std::size_t>(prog)];
-    ShowProgramLoaded(s, slot_, prog);
+    ShowProgramLoaded(s, slot_, editor_, prog);
     StoreProgress.SetVisible(false);
 }
 

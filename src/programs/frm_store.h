@@ -11,6 +11,7 @@
 
 namespace sonvela {
 
+struct EditorControls;
 struct Shared;
 
 inline constexpr const char* kNameSymbolsText =
@@ -19,7 +20,8 @@ inline constexpr int kProgNameLen = 16;
 
 class FrmStore : public ui::Form {
 public:
-    FrmStore(ui::Runtime& rt, Shared& s, SlotId slot);
+    // `editor`: the controls of the editor that opens it (nullptr: none).
+    FrmStore(ui::Runtime& rt, Shared& s, SlotId slot, const EditorControls* editor);
 
     ui::ControlArray<ui::Label> FieldCaptions{*this, "Label2", {0, 1}};
     ui::ComboBox PositionCombo{*this, "Combo1"};  // positions "1" .. "N"
@@ -50,6 +52,7 @@ private:
 
     Shared& s_;
     const SlotId slot_;  // the slot of the editor that opened the dialog
+    const EditorControls* const editor_;  // that editor, handed at the opening; the dialog draws on it
 };
 
 }  // namespace sonvela

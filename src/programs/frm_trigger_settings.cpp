@@ -6,6 +6,7 @@
 #include "commands/family.h"
 #include "editor/device_wide_view.h"
 #include "editor/editor_controls.h"
+#include "editor/editor_family.h"
 #include "editor/editor_look.h"
 #include "link/transaction.h"
 #include "programs/program_support.h"
@@ -23,8 +24,8 @@ constexpr uint32_t kGround = 0x202020;
 
 }  // namespace
 
-FrmTriggerSettings::FrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot)
-    : ui::Form(rt, "FrmTriggerSettings", ui::FormKind::Dialog), s_(s), slot_(slot) {
+FrmTriggerSettings::FrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot, const EditorControls* editor)
+    : ui::Form(rt, "FrmTriggerSettings", ui::FormKind::Dialog), s_(s), slot_(slot), editor_(editor) {
     OnLoad = [this] { Form_Load(); };
     TriggerEnableCheck.OnClick = [this] { TriggerEnableCheck_Click(); };
     StandbyMirrorCheck.OnClick = [this] { StandbyMirrorCheck_Click(); };
@@ -126,7 +127,7 @@ void FrmTriggerSettings::LabelCancel_Click(int16_t index) {
 void FrmTriggerSettings::ShowEditorInputTrigger() {
     Shared& s = s_;
     const SlotId slot = slot_;
-    const EditorControls* editor = LoadedEditorControls(s, slot);
+    const EditorControls* editor = LoadedEditorControls(editor_);
     if (editor == nullptr) return;
     const bool on = InputTriggerOn(FamilyOf(s, slot));
     const EditorControls860R& only = editor->Only860R();
@@ -151,7 +152,7 @@ void FrmTriggerSettings::Confirm() {
     ShowEditorInputTrigger();
     // The device has the settings; this shows them in the editor and sends them again, and a loss
     // here is the off-line decision's to tell.
-    (void)ResendDeviceRow(s, slot_, kLineOutParam);
+    if (editor_ != nullptr) (void)ResendDeviceRow(EditorFamily(FamilyOf(s, slot_), editor_), kLineOutParam);
 }
 
 }  // namespace sonvela

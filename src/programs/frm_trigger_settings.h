@@ -12,11 +12,13 @@
 
 namespace sonvela {
 
+struct EditorControls;
 struct Shared;
 
 class FrmTriggerSettings : public ui::Form {
 public:
-    FrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot);
+    // `editor`: the controls of the editor that opens it (nullptr: none).
+    FrmTriggerSettings(ui::Runtime& rt, Shared& s, SlotId slot, const EditorControls* editor);
 
     ui::Frame FrameIn{*this, "FrameIn"};    // "Input Trigger"
     ui::Frame FrameOut{*this, "FrameOut"};  // "Output Trigger"
@@ -45,6 +47,7 @@ private:
 
     Shared& s_;
     const SlotId slot_;  // the slot of the editor that opened the dialog
+    const EditorControls* const editor_;  // that editor, handed at the opening; the dialog draws on it
     int16_t InTrigOn = 0;
     int16_t InLinePolarity = 0;
     int16_t OutLinePolarity = 0;

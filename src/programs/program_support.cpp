@@ -10,14 +10,8 @@
 
 namespace sonvela {
 
-const EditorControls* LoadedEditorControls(const Shared& s, SlotId slot) {
-    const EditorControls* editor = FoundEditorControls(s, slot);
+const EditorControls* LoadedEditorControls(const EditorControls* editor) {
     return editor != nullptr && editor->Window.Loaded() ? editor : nullptr;
-}
-
-ui::Form* LoadedEditor(Shared& s, SlotId slot) {
-    const EditorControls* editor = LoadedEditorControls(s, slot);
-    return editor != nullptr ? &editor->Window : nullptr;
 }
 
 bool RefuseOffline(ui::Runtime& rt, const Shared& s, SlotId slot, const std::string& title) {
@@ -50,10 +44,9 @@ void FillProgramList(const Shared& s, SlotId slot, ui::ListBox& list) {
     list.SetListIndex(0);
 }
 
-void ShowProgramLoaded(Shared& s, SlotId slot, int16_t prog) {
-    ui::Form* editor = LoadedEditor(s, slot);
-    if (editor == nullptr) return;
-    editor->SetCaption(EditorCaption(s, slot, kProgramLoaded, s.Slot(slot).DevData.ProgName[static_cast<std::size_t>(prog)]));
+void ShowProgramLoaded(Shared& s, SlotId slot, const EditorControls* editor, int16_t prog) {
+    if (LoadedEditorControls(editor) == nullptr) return;
+    editor->Window.SetCaption(EditorCaption(s, slot, kProgramLoaded, s.Slot(slot).DevData.ProgName[static_cast<std::size_t>(prog)]));
 }
 
 void DesignDialog(ui::Form& f, const std::string& caption, double width, double height) {

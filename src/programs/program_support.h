@@ -28,10 +28,9 @@ inline constexpr double kProgramListHeight = 3000;
 // Width of those dialogs: the list with its margins.
 inline constexpr double kProgramDialogWidth = 240 + kProgramListWidth + 240;
 
-// The controls and the window of the slot's editor (the family of its device type) while it is
-// loaded; nullptr otherwise. Never creates nor loads a window, so a closed editor stays closed.
-const EditorControls* LoadedEditorControls(const Shared& s, SlotId slot);
-ui::Form* LoadedEditor(Shared& s, SlotId slot);
+// `editor` (the dialog's editor, handed at its opening) while it is loaded; nullptr otherwise. Never
+// loads a window, so a closed editor stays closed.
+const EditorControls* LoadedEditorControls(const EditorControls* editor);
 
 // Outside demo mode, a slot whose device is not connected cannot take a transfer: the message
 // "Function available only in On-line mode" (exclamation, `title`) and true.
@@ -54,9 +53,9 @@ void DesignProgramList(ui::ListBox& list, double left, double top);
 // Fills a program list anew with one item per program of the slot's type and selects the first.
 void FillProgramList(const Shared& s, SlotId slot, ui::ListBox& list);
 
-// "IP:<address> <model> - program loaded: <name>" (USB: "USB <model> ...") on the slot's editor,
-// when it is open.
-void ShowProgramLoaded(Shared& s, SlotId slot, int16_t prog);
+// "IP:<address> <model> - program loaded: <name>" (USB: "USB <model> ...") on the slot's editor
+// `editor`, when it is loaded.
+void ShowProgramLoaded(Shared& s, SlotId slot, const EditorControls* editor, int16_t prog);
 
 // The design of a fixed dialog: caption, fixed border without minimise and maximise buttons,
 // client area in twips.

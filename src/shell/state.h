@@ -70,7 +70,7 @@ struct DevRec {
 struct LinkRec {
     bool Connected = false;
     bool EditorOpen = false;
-    int16_t LinkId = 0;      // 0..32; 255 none
+    std::optional<int16_t> LinkId = 0;  // the connection 0..32; none while no device was found on it
     std::string IpAddress;   // dotted text
     int16_t ViaTcp = 0;      // 1 TCP/IP, 0 USB
     bool InUse = false;
@@ -152,7 +152,9 @@ struct Shared {
     // --- singletons and guard flags ----------------------------------------
     // The slot of the editor in front: the one last opened or activated; none before the first.
     std::optional<SlotId> CurDevice;
-    int16_t LastDevSlot = 0;       // -1 none, else 0..32
+    std::optional<SlotId> LastDevSlot = kAllSlots[0];  // the last slot a search filled; none: none found
+    // The slots the device list shows: 0 .. LastDevSlot.
+    int16_t ListedSlots() const { return LastDevSlot ? static_cast<int16_t>(LastDevSlot->Number() + 1) : int16_t{0}; }
     int16_t ProbeId = 0;
     SessionRec Session{};          // the medium and demo mode (shell/session.h)
     bool LinkEnabled = false;

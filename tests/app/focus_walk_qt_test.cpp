@@ -28,6 +28,7 @@
 #include "ui/qt/qt_accessible.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -117,7 +118,7 @@ TEST_P(FocusWalkOnQt, TabWalksWhatIsShownAndKeysReachOnlyTheControlAtTheStop) {
             const std::vector<Bytes> sent = Sent();
             frames += sent.size();
             ExpectFramesOfPage(tab, *c, sent);
-            ASSERT_EQ(FoundEditorControls(app->State(), *SlotId::Of(0))->CurTab, tab);
+            ASSERT_EQ(test::FoundEditorControls(app->State(), *SlotId::Of(0))->CurTab, tab);
         }
         // The level and delay pages' boxes and faders take what is typed there.
         if (tab == kTabLevelPage || tab == kTabDelayPage) {

@@ -24,6 +24,7 @@
 #include "list_editor_qt_fixture.h"
 #include "link/commands.h"
 #include "ui/controls.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -194,7 +195,7 @@ TEST_P(KeyboardReachQt, TheCursorTheSettingButtonsAndTheBlockShortcutsAreStopsTh
         {"LblBtnIP", -1, kTabLevelPage, [] {},
          [&] { EXPECT_EQ(backend.Seen(), std::vector<std::string>{"IP Setting: Function available only in USB Mode"}); }},
         // The input's "PEQ" block leads to its channel page.
-        {"Label100", 2, kTabLevelPage, [] {}, [&] { EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->CurTab, kTabInL); }},
+        {"Label100", 2, kTabLevelPage, [] {}, [&] { EXPECT_EQ(test::FoundEditorControls(s, *SlotId::Of(0))->CurTab, kTabInL); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "(" + std::to_string(c.index) + ")");

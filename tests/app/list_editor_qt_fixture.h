@@ -30,6 +30,7 @@
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 #include "../ui/qt/watchdog.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela::test {
 
@@ -118,7 +119,7 @@ protected:
         QWidget* w = ui::QtBackend::WidgetOf(picture);
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), *SlotId::Of(0))->CurTab == tab; }, test::kWatchdogMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return test::FoundEditorControls(app->State(), *SlotId::Of(0))->CurTab == tab; }, test::kWatchdogMs));
     }
 
     // The stops of the shown page's whole Tab cycle, from the first one after the focus.

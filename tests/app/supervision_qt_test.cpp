@@ -72,7 +72,7 @@ protected:
         s.Session.LinkMode = 1;
         s.Session.DemoMode = false;
         s.LinkEnabled = true;
-        s.LastDevSlot = 0;
+        s.LastDevSlot = SlotId::Of(0);
         LinkRec& link = s.Slots[0].LinkState;
         link.InUse = true;
         link.Connected = true;

@@ -8,6 +8,7 @@
 #include "editor/apply_image_view.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(ApplyCurvesTest, RebuildEqualsThePerChangeRoutines) {
     dsp[BandBypassOfsStd[0] + 1] = 0b100100;
     dsp[BandBypassOfsStd[3] + 1] = 0b10;
     dsp[EqBypassByteStd] = 0b10010;  // InR and Right
-    ApplyImageToEditor(S(), kSlot);
+    ApplyImageToEditor(test::EditorFamilyOf(S(), kSlot));
     // Every curve read fresh from the store, as the graphs read them.
     for (int16_t b = 0; b < 39; ++b) static_cast<void>(BandCurve(S(), kSlot, b));
     for (int16_t k = 0; k < 6; ++k) static_cast<void>(XoverCurve(S(), kSlot, k));

@@ -9,13 +9,14 @@
 #include "link/commands.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
 
 class ApplyImageTest : public testing_support::SenderFixture {
 protected:
-    void Refresh() { ApplyImageToEditor(S(), kSlot); }
+    void Refresh() { ApplyImageToEditor(test::EditorFamilyOf(S(), kSlot)); }
 
     // Every value control of the refresh inside its range, every choice group with one choice.
     void ExpectControlsInRange() {

@@ -25,6 +25,7 @@
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
 #include "edit_acts.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -56,9 +57,9 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
     });
     EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(2)).Applied());
     ClearSent();
-    ASSERT_EQ(FoundEditorControls(S(), kSlot)->CurTab, 9);
+    ASSERT_EQ(test::FoundEditorControls(S(), kSlot)->CurTab, 9);
 
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(4), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(4), test::PageTab(S(), kSlot)).Applied());
 
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x8D, 0x1F, 0x00, 0x37, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x04, 0xF7}}));
     EXPECT_EQ(DeviceWork(), ImageWork());
@@ -84,7 +85,7 @@ TEST_F(ChannelCopyTest, LeftOntoSubCopiesEverySettingAndSendsOneCommand) {
 
 TEST_F(ChannelCopyTest, InROntoInLCopiesTheInputBlocks) {
     MakeDistinct(1, 33);
-    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(1), Ch(0), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(1), Ch(0), test::PageTab(S(), kSlot)).Applied());
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x8D, 0x1F, 0x00, 0x37, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0xF7}}));
     EXPECT_EQ(DeviceWork(), ImageWork());
     EXPECT_EQ(Bytes(Img().Dsp.begin(), Img().Dsp.begin() + 4), Bytes(Img().Dsp.begin() + 80, Img().Dsp.begin() + 84));
@@ -102,7 +103,7 @@ TEST_P(CopyTabTest, OnlyTheDestinationPageIsSentAndTheCopyCommandComesLast) {
     MakeDistinct(2, 90);
     F().SetPageTab(GetParam().tab);
     ClearSent();
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(4), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(4), test::PageTab(S(), kSlot)).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), GetParam().pageFrames + 1);
     for (size_t i = 0; i < GetParam().pageFrames; ++i) EXPECT_EQ(sent[i][4], 4);
@@ -134,7 +135,7 @@ TEST_F(ChannelCopyTest, TheGraphShowsTheCurveOfAChannelPageOfTheCopiedKindOnView
                      std::to_string(c.dst) + ", tab " + std::to_string(c.tab));
         F().SetPageTab(c.tab);
         const SendResult copied =
-            c.outputs ? CopyOutputChannel(S(), kSlot, Ch(c.src), Ch(c.dst), PageTab(S(), kSlot)) : CopyInputChannel(S(), kSlot, Ch(c.src), Ch(c.dst), PageTab(S(), kSlot));
+            c.outputs ? CopyOutputChannel(S(), kSlot, Ch(c.src), Ch(c.dst), test::PageTab(S(), kSlot)) : CopyInputChannel(S(), kSlot, Ch(c.src), Ch(c.dst), test::PageTab(S(), kSlot));
         EXPECT_TRUE(copied.Applied());
         size_t grid = 0;
         std::vector<uint32_t> other;
@@ -169,7 +170,7 @@ TEST_F(ChannelCopyTest, ACopyOntoAChannelNotOnViewLeavesTheGraphAsItWas) {
 TEST_F(ChannelCopyTest, TheDestinationPageShowsTheCopy) {
     MakeDistinct(2, 90);
     F().SetPageTab(4);
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(4), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(4), test::PageTab(S(), kSlot)).Applied());
     EXPECT_EQ(F().TextHpLpF[0].Text(), "90");
     EXPECT_EQ(F().ComboHpLpS[1].ListIndex(), 2);
     EXPECT_EQ(F().CheckLimByp.Value(), 1);
@@ -195,7 +196,7 @@ TEST_F(ChannelCopyTest, TheCopiedEqRowsShowOnTheirOwnEditorOnly) {
     const uint32_t otherByp = other.LblEQsByp[13].BackColor();
     const double otherMarker = other.BandMarkers[12].Top();
 
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(4), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(4), test::PageTab(S(), kSlot)).Applied());
     // Left's bands: 858 Hz up, gain bytes 20 up (-5 dB in half dB steps), the second bypassed.
     const char* freqs[] = {"858", "859", "860", "861", "862"};
     const char* gains[] = {"-5", "-4.5", "-4", "-3.5", "-3"};
@@ -227,7 +228,7 @@ TEST_F(ChannelCopyTest, ChannelsLinkedToTheDestinationKeepTheirGain) {
     MakeDistinct(2, 77);
     const uint8_t right = Img().Dsp[static_cast<size_t>(GainOfsStd[3])];
     const int32_t rightSlider = F().GainSliders[3].Value();
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(4), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(4), test::PageTab(S(), kSlot)).Applied());
     EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfsStd[4])], Img().Dsp[static_cast<size_t>(GainOfsStd[2])]);
     EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfsStd[3])], right);
     EXPECT_EQ(F().GainSliders[3].Value(), rightSlider);
@@ -240,7 +241,7 @@ TEST_F(ChannelCopyTest, DemoModeCopiesInTheProgramOnly) {
     const Bytes device = DeviceWork();
     S().Session.DemoMode = true;
     F().SetPageTab(2);
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(3), Ch(2), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(3), Ch(2), test::PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(DeviceWork(), device);
     EXPECT_EQ(Bytes(Img().Dsp.begin() + 165, Img().Dsp.begin() + 168),
@@ -250,9 +251,9 @@ TEST_F(ChannelCopyTest, DemoModeCopiesInTheProgramOnly) {
 
 TEST_F(ChannelCopyTest, ChannelsOfTheOtherKindOrOutsideDoNothing) {
     const ImageStdRec before = Img();
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(1), Ch(3), PageTab(S(), kSlot)).Applied());
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(5), PageTab(S(), kSlot)).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(0), Ch(2), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(1), Ch(3), test::PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(5), test::PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(0), Ch(2), test::PageTab(S(), kSlot)).Applied());
     EXPECT_FALSE(ChannelId::Of(-1));  // a channel number out of range never reaches the copy
     EXPECT_FALSE(SlotId::Of(40));  // a slot number out of range never reaches the copy
     EXPECT_TRUE(Sent().empty());
@@ -263,7 +264,7 @@ TEST_F(ChannelCopyTest, AClosedEditorCopiesNothing) {
     MakeDistinct(2, 70);
     const ImageStdRec before = Img();
     F().Unload();
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(4), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(4), test::PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -272,7 +273,7 @@ TEST_F(ChannelCopyTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
     F().SetPageTab(3);
     ClearSent();
     sim_->SetFailure(devsim::Failure::DropConnection);
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(3), PageTab(S(), kSlot)).Lost());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(2), Ch(3), test::PageTab(S(), kSlot)).Lost());
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(Sent()[0][3], CmdSetDynamics);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
@@ -282,8 +283,8 @@ TEST_F(ChannelCopyTest, An860RSlotLeavesTheStandardEditorAlone) {
     MakeDistinct(2, 70);
     const ImageStdRec before = Img();
     S().Slot(kSlot).DevType = 3;
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(4), Ch(5), PageTab(S(), kSlot)).Applied());
-    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(3), Ch(0), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(4), Ch(5), test::PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(3), Ch(0), test::PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }

@@ -10,6 +10,7 @@
 #include "editor/editor_family.h"
 #include "link/commands.h"
 #include "shell/tables.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -27,7 +28,7 @@ TEST_F(ChannelPageTest, RefreshOfEveryChannelLeavesTheImageByteIdentical) {
         SCOPED_TRACE(ch);
         const ImageStdRec before = Img();
         ShowChannel(ch);
-        ShowChannelPage(S(), kSlot);
+        ShowChannelPage(test::EditorFamilyOf(S(), kSlot));
         EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(Img().Dsp, before.Dsp);
         EXPECT_EQ(Img().Data, before.Data);
@@ -76,7 +77,7 @@ TEST_F(ChannelPageTest, OutputPageOfSubUsesItsOwnFiltersRoutingAndBands) {
     PutWork(o + 1, 0x03);
     PutWork(o + 2, 0xE8);
     ShowChannel(4);
-    ASSERT_TRUE(SendChannelPage(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    ASSERT_TRUE(SendChannelPage(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 10u);
     EXPECT_EQ(sent[2], testing_support::Frame(CmdSetXover, {4, 0, 0, 0, 0, 0, 80, 7}));
@@ -101,9 +102,9 @@ TEST_F(ChannelPageTest, SentPagesSendEveryParameterAndShownPagesNone) {
         ClearSent();
         const ImageStdRec before = Img();
         ShowChannel(ch);
-        ShowChannelPage(S(), kSlot);
+        ShowChannelPage(test::EditorFamilyOf(S(), kSlot));
         EXPECT_TRUE(Sent().empty());
-        ASSERT_TRUE(SendChannelPage(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+        ASSERT_TRUE(SendChannelPage(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
         EXPECT_EQ(Sent().size(), ch < 2 ? 22u : 10u);
         EXPECT_EQ(Img().Dsp, before.Dsp);
         EXPECT_EQ(DeviceWork(), ImageWork());
@@ -123,7 +124,7 @@ TEST_F(ChannelPageTest, OutOfRangeBytesShowHeldAndTheImageKeepsThem) {
     KeepDynFlag(S(), kSlot, 0, true);
     ShowChannel(0);
     const auto image = Img();
-    ShowChannelPage(S(), kSlot);
+    ShowChannelPage(test::EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(Img().Dsp, image.Dsp);
     // Noise gate threshold, release, attack at 6, 12, 28 (sliders 7 - b, 13 - b, 29 - b); the
     // compressor's bytes at 150, 30, 100, 29, 29, 24 (sliders N - b, N = 151, 31, 101, 30, 30, 25).
@@ -149,7 +150,7 @@ TEST_F(ChannelPageTest, OutOfRangeBytesShowHeldAndTheImageKeepsThem) {
     Img().Dsp[OutBaseStd[0]] = 7;
     ShowChannel(2);
     const auto output = Img();
-    ShowChannelPage(S(), kSlot);
+    ShowChannelPage(test::EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(Img().Dsp, output.Dsp);
     // Limiter threshold, release, attack at 150, 49, 40 (sliders 151 - b, 50 - b, 41 - b).
     EXPECT_EQ(F().SliderLim[1].Value(), 1);
@@ -202,7 +203,7 @@ TEST_F(ChannelPageTest, ALostDeviceEndsTheRefresh) {
     ShowChannel(1);
     F().NGText[1].SetText("untouched");
     sim_->SetFailure(devsim::Failure::DropConnection);
-    EXPECT_TRUE(SendChannelPage(S(), kSlot, PageChannel(S(), kSlot)).Failed());
+    EXPECT_TRUE(SendChannelPage(S(), kSlot, test::PageChannel(S(), kSlot)).Failed());
     EXPECT_EQ(Sent().size(), 1u);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});
     EXPECT_EQ(F().NGText[1].Text(), "untouched");
@@ -213,7 +214,7 @@ TEST_F(ChannelPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     const ImageStdRec before = Img();
     F().SliderNG[0].SetValue(3);
     ShowChannel(0);
-    ShowChannelPage(S(), kSlot);
+    ShowChannelPage(test::EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(F().SliderNG[0].Value(), 3);
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_TRUE(Sent().empty());

@@ -25,6 +25,7 @@
 #include "linking/links.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -42,7 +43,7 @@ protected:
             F().ComboHpLpS[f].SetListIndex(slope);
         });
         EXPECT_TRUE(testing_support::SendXoverAsShown(F(), f).Applied());
-        linked_ = LinkXover(S(), kSlot, PageChannel(S(), kSlot), f);
+        linked_ = LinkXover(S(), kSlot, test::PageChannel(S(), kSlot), f);
         RecalcModelXover(S(), kSlot, static_cast<int16_t>(2 * (ch - 2) + f));
     }
     // EQ band handler on the page of ch: frequency, Q index and gain slider of column col.
@@ -54,7 +55,7 @@ protected:
             F().EqGainSliders[col].SetValue(gainSlider);
         });
         EXPECT_TRUE(testing_support::SendBandAsShown(F(), col).Applied());
-        linked_ = LinkEqBand(S(), kSlot, PageChannel(S(), kSlot), col);
+        linked_ = LinkEqBand(S(), kSlot, test::PageChannel(S(), kSlot), col);
     }
     SendResult linked_;  // how the last link call ended
     size_t BandOfs(int16_t band) { return static_cast<size_t>(EqBandOfsStd[static_cast<size_t>(band)]); }
@@ -65,7 +66,7 @@ TEST_F(CopyLinksTest, CompressorBypassOnLinkedInLReachesInRWithOneFrame) {
     ShowChannel(0);
     Quietly([&] { F().CheckCmp.SetValue(1); });
     EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
-    EXPECT_TRUE(LinkCompressor(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkCompressor(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(DynFlagOf(S(), kSlot, 1), 1);
     EXPECT_EQ(Img().Dsp[DynBypassByteStd] & 3, 3);
     ASSERT_EQ(Sent().size(), 2u);
@@ -83,7 +84,7 @@ TEST_F(CopyLinksTest, OneCompressorKnobCopiesTheWholeBlock) {
     ShowChannel(0);
     Quietly([&] { F().SliderCmp[1].SetValue(20); });
     EXPECT_TRUE(SendCompressor(S(), kSlot, 1).Applied());
-    EXPECT_TRUE(LinkCompressor(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkCompressor(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(ImageBytes(88, 6), ImageBytes(8, 6));
     EXPECT_EQ(Img().Dsp[89], 31 - 20);
     ASSERT_EQ(Sent().size(), 2u);
@@ -96,7 +97,7 @@ TEST_F(CopyLinksTest, NoiseGateBypassTravelsWithTheBlock) {
     ShowChannel(0);
     Quietly([&] { F().CheckNGByp.SetValue(1); });
     EXPECT_TRUE(SendNoiseGate(S(), kSlot, 0).Applied());
-    EXPECT_TRUE(LinkNoiseGate(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkNoiseGate(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(Img().Dsp[80], 1);
     EXPECT_EQ(ImageBytes(80, 4), ImageBytes(0, 4));
     ASSERT_EQ(Sent().size(), 2u);
@@ -109,10 +110,10 @@ TEST_F(CopyLinksTest, InputBlocksDoNothingFromAnOutputPage) {
     Tick(true, {2, 3, 4});
     const ImageStdRec before = Img();
     ShowChannel(2);
-    EXPECT_TRUE(LinkNoiseGate(S(), kSlot, PageChannel(S(), kSlot)).Applied());
-    EXPECT_TRUE(LinkCompressor(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkNoiseGate(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkCompressor(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
     ShowChannel(0);
-    EXPECT_TRUE(LinkLimiter(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkLimiter(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -128,7 +129,7 @@ TEST_F(CopyLinksTest, LimiterOfSubReachesLeftAndRightReachesNobody) {
     });
     EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
     EXPECT_TRUE(SendLimiterBypass(S(), kSlot).Applied());
-    EXPECT_TRUE(LinkLimiter(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkLimiter(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(ImageBytes(165, 3), ImageBytes(261, 3));
     EXPECT_EQ(DynFlagOf(S(), kSlot, 2), 1);
     EXPECT_EQ(Img().Dsp[DynBypassByteStd], dynBits | 4 | 16);
@@ -139,7 +140,7 @@ TEST_F(CopyLinksTest, LimiterOfSubReachesLeftAndRightReachesNobody) {
     ClearSent();
     ShowChannel(3);
     EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
-    EXPECT_TRUE(LinkLimiter(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkLimiter(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(Channels(), std::vector<int>{3});
     EXPECT_EQ(DeviceWork(), ImageWork());
 }
@@ -194,7 +195,7 @@ TEST_F(CopyLinksTest, SwitchingABandOffSetsTheMembersFlagAndMaskBit) {
     ShowChannel(0);
     KeepBand(S(), kSlot, kBandBypassParam, 3, 1.0);  // the band's "Byp" label
     EXPECT_TRUE(testing_support::SendBandAsShown(F(), 3).Applied());
-    EXPECT_TRUE(LinkEqBand(S(), kSlot, PageChannel(S(), kSlot), 3).Applied());
+    EXPECT_TRUE(LinkEqBand(S(), kSlot, test::PageChannel(S(), kSlot), 3).Applied());
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 15), 1.0);
     EXPECT_EQ(ImageBytes(BandBypassOfsStd[1], 2), Bytes({0, 8}));
     ASSERT_EQ(Sent().size(), 2u);
@@ -215,8 +216,8 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     ShowChannel(3);
     Quietly([&] { F().CheckEqByp.SetValue(1); });
     EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
-    EXPECT_TRUE(LinkEqBypass(S(), kSlot, PageChannel(S(), kSlot)).Applied());
-    RecalcEqCurves(S(), kSlot, PageChannel(S(), kSlot));
+    EXPECT_TRUE(LinkEqBypass(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
+    RecalcEqCurves(S(), kSlot, test::PageChannel(S(), kSlot));
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 0b00011110);
     EXPECT_EQ(EqBypassOf(S(), kSlot, 2), 1);
     EXPECT_EQ(EqBypassOf(S(), kSlot, 4), 1);
@@ -229,7 +230,7 @@ TEST_F(CopyLinksTest, EqBypassOfRightSetsTheBitsOfLeftAndSubOnly) {
     ClearSent();
     Quietly([&] { F().CheckEqByp.SetValue(0); });
     EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
-    EXPECT_TRUE(LinkEqBypass(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkEqBypass(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
     EXPECT_EQ(Img().Dsp[EqBypassByteStd], 0b00000010);
     EXPECT_EQ(ChanCurve(2), withBands);
     EXPECT_EQ(Sent().back(), Frame(CmdSetEqBypass, {4, 0, 0, 0, 0, 0, 0, 0}));
@@ -248,7 +249,7 @@ TEST_F(CopyLinksTest, EqFlatCopiesOnlyTheGainsAndKeepsABypassedMemberBand) {
     ShowChannel(2);
     EXPECT_TRUE(testing_support::Flatten(F()).Applied());
     ClearSent();
-    EXPECT_TRUE(LinkEqFlat(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkEqFlat(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
     ASSERT_EQ(Sent().size(), 5u);
     for (int16_t k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);
@@ -279,14 +280,14 @@ TEST_F(CopyLinksTest, ALostDeviceOnTheFirstMemberLeavesTheSecondAlone) {
              ShowChannel(2);
              Quietly([&] { F().SliderLim[1].SetValue(10); });
              EXPECT_TRUE(SendLimiter(S(), kSlot).Applied());
-             linked_ = LinkLimiter(S(), kSlot, PageChannel(S(), kSlot));
+             linked_ = LinkLimiter(S(), kSlot, test::PageChannel(S(), kSlot));
          }, 261, 0xFF},
         {"eq band", [&] { ChangeBand(2, 12, "250", 10, 5); }, BandOfs(34) + 4, 0xFF},
         {"eq bypass", [&] {
              ShowChannel(2);
              Quietly([&] { F().CheckEqByp.SetValue(1); });
              EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
-             linked_ = LinkEqBypass(S(), kSlot, PageChannel(S(), kSlot));
+             linked_ = LinkEqBypass(S(), kSlot, test::PageChannel(S(), kSlot));
          }, EqBypassByteStd, 16},
     };
     for (const Step& step : steps) {

@@ -9,6 +9,7 @@
 #include "editor_qt_fixture.h"
 #include "../shell/channel_numbers.h"
 #include "../ui/qt/watchdog.h"
+#include "found_editor.h"
 
 namespace sonvela::testing_support {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(HandlersOnQt, TheCursorPictureTakesTheClickItsCaptionTakes) {
     QWidget* tab = ui::QtBackend::WidgetOf(f->ImgNameTab[0]);
     ASSERT_NE(tab, nullptr);
     PressOn(f->ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurChannel == Ch(0); }, test::kWatchdogMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::FoundEditorControls(app->State(), kSlot)->CurChannel == Ch(0); }, test::kWatchdogMs));
     Shared& s = app->State();
     const uint8_t& kept = s.Slot(kSlot).ParamImageStd.UiState[30];
     for (ui::Control* clicked : std::initializer_list<ui::Control*>{&f->ImgBtnCursor, &f->LblShowCursor}) {

@@ -31,6 +31,7 @@
 #include "shell_windows/mdi_frm_main.h"
 #include "transport/tcp_link.h"
 #include "ui/headless/headless_backend.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -105,7 +106,7 @@ protected:
         f.Show();
         link.EditorOpen = true;
         ASSERT_TRUE(f.Loaded());
-        c_ = FoundEditorControls(s, kSlot);
+        c_ = test::FoundEditorControls(s, kSlot);
         ASSERT_NE(c_, nullptr);
     }
 

@@ -8,6 +8,7 @@
 #include "edit_acts.h"
 #include "sender_fixture.h"
 #include "shell/tables.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -140,13 +141,13 @@ TEST_F(DeviceWideWithoutEditorTest, TheEditorOperationsAreRefusedWithoutAWindow)
     for (int type : {0, 3}) {
         SCOPED_TRACE(type);
         Open(type);
-        const EditorFamily fam = EditorFamilyOf(S(), kSlot);
+        const EditorFamily fam = test::EditorFamilyOf(S(), kSlot);
         for (const DeviceParam* p : {&kLedModeParam, &kSleepModeParam, &kStandbyParam, &kChannelLinksParam, &kLineOutParam,
                                      &kStbyMirrorParam, &kTriggerBitsParam}) {
             EXPECT_EQ(SendDeviceEdit(fam, {p, 1}).Outcome, ExchangeOutcome::Refused) << p->name;
         }
         ShowDeviceWide(fam);
-        ShowDeviceRow(S(), kSlot, kStandbyParam);
+        ShowDeviceRow(test::EditorFamilyOf(S(), kSlot), kStandbyParam);
         EXPECT_TRUE(Sent().empty());
         EXPECT_NE(ModelValue(S(), kSlot, kLedModeParam), 1);
     }

@@ -14,6 +14,7 @@
 #include "link/commands.h"
 #include "shell/tables.h"
 #include "ui/types.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -33,7 +34,7 @@ protected:
 TEST_F(EqPageTest, CursorShowsTheMarkersOfThePageAndKeepsTheStateInTheImage) {
     Img().Dsp[EqBypassByteStd] = 0;
     ShowChannel(0);
-    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
+    ToggleEqCursor(S(), kSlot, test::PageChannel(S(), kSlot));
     EXPECT_EQ(Dev().EqCursor[0], 1);
     ExpectMarkers(0, 11, true);
     EXPECT_EQ(Img().UiState[30], 1);
@@ -41,13 +42,13 @@ TEST_F(EqPageTest, CursorShowsTheMarkersOfThePageAndKeepsTheStateInTheImage) {
     for (int16_t k = 0; k < 11; ++k) EXPECT_GT(F().BandMarkers[k].ZRank(), F().BandMarkers[k + 1].ZRank()) << k;
 
     ShowChannel(4);
-    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
+    ToggleEqCursor(S(), kSlot, test::PageChannel(S(), kSlot));
     ExpectMarkers(12, 16, true);
     EXPECT_EQ(Img().UiState[34], 1);
     EXPECT_EQ(Img().UiState[30], 1);
     EXPECT_GT(F().BandMarkers[12].ZRank(), F().BandMarkers[16].ZRank());
 
-    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
+    ToggleEqCursor(S(), kSlot, test::PageChannel(S(), kSlot));
     EXPECT_EQ(Dev().EqCursor[4], 0);
     ExpectMarkers(12, 16, false);
     EXPECT_EQ(Img().UiState[34], 0);
@@ -58,7 +59,7 @@ TEST_F(EqPageTest, CursorShowsTheMarkersOfThePageAndKeepsTheStateInTheImage) {
 TEST_F(EqPageTest, ChannelEqBypassHidesTheMarkersAndDisablesThePage) {
     PutWork(EqBypassByteStd, 0);
     ShowChannel(1);
-    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
+    ToggleEqCursor(S(), kSlot, test::PageChannel(S(), kSlot));
     F().CheckEqByp.SetValue(1);
     EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Applied());
     EXPECT_EQ(LastSent(), Frame(CmdSetEqBypass, {1, 0, 0, 0, 0, 0, 0, 1}));
@@ -183,16 +184,16 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     ShowChannel(0);
     F().CheckEqByp.SetValue(1);
     const ImageStdRec before = Img();
-    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));  // the cursor flag is shared by every type
+    ToggleEqCursor(S(), kSlot, test::PageChannel(S(), kSlot));  // the cursor flag is shared by every type
     EXPECT_EQ(Dev().EqCursor[0], 1);
-    ShowEqBandLabels(S(), kSlot);
+    ShowEqBandLabels(test::EditorFamilyOf(S(), kSlot));
     EXPECT_TRUE(testing_support::SendEqBypassAsTicked(F()).Failed());
     ShowEqChannelBypass(WindowFamily(F()));
     EXPECT_TRUE(testing_support::Flatten(F()).Failed());
     const BandEdit off[] = {{&kBandBypassParam, 1}};
     EXPECT_TRUE(testing_support::SendBand(F(), 0, off).Failed());
     ShowEqBandsBypass(WindowFamily(F()), 0);
-    RecalcEqCurves(S(), kSlot, PageChannel(S(), kSlot));
+    RecalcEqCurves(S(), kSlot, test::PageChannel(S(), kSlot));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(Img().UiState, before.UiState);
@@ -207,7 +208,7 @@ TEST_F(EqPageTest, TheOperationsOfASlotWithoutAnEditorSendNothing) {
     for (int16_t type : {0, 3}) {
         SCOPED_TRACE(type);
         S().Slots[kOther].DevType = type;
-        const EditorFamily fam = EditorFamilyOf(S(), *SlotId::Of(kOther));
+        const EditorFamily fam = test::EditorFamilyOf(S(), *SlotId::Of(kOther));
         const BandEdit gain[] = {{&kBandGainParam, 20}};
         EXPECT_EQ(SendEqBandEdits(fam, 0, gain).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(SendEqBypass(fam, 1).Outcome, ExchangeOutcome::Refused);

@@ -14,6 +14,7 @@
 #include "link/commands.h"
 #include "link_fixture.h"
 #include "editor/copy_dialog.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -38,7 +39,7 @@ protected:
             shown_ = true;
             script(dynamic_cast<FrmCopyOut&>(f));
         });
-        ShowFrmCopyOut(rt_, S(), kSlot, outputs ? kCopyOutputChannels : kCopyInputChannels, PageTab(S(), kSlot));
+        ShowFrmCopyOut(rt_, S(), kSlot, outputs ? kCopyOutputChannels : kCopyInputChannels, test::PageTab(S(), kSlot));
         EXPECT_TRUE(shown_);
         EXPECT_TRUE(hb_.Errors().empty());
     }

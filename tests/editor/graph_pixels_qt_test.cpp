@@ -20,6 +20,7 @@
 #include "editor/frm_view_graph.h"
 #include "editor_qt_fixture.h"
 #include "../ui/qt/watchdog.h"
+#include "found_editor.h"
 
 namespace sonvela::testing_support {
 namespace {
@@ -109,18 +110,18 @@ using GraphPixelsStd = EditorOnSimQt;
 using GraphPixels860R = EditorOnSimQtOf<Editor860RWindow>;
 
 TEST_F(GraphPixelsStd, EveryPageAndViewAllDrawTheSamePixelsBothWays) {
-    EveryPageAndViewAll(*f, *FoundEditorControls(app->State(), kSlot), f->ImgViewAll, app->State().ViewGraphs->Std(),
+    EveryPageAndViewAll(*f, *test::FoundEditorControls(app->State(), kSlot), f->ImgViewAll, app->State().ViewGraphs->Std(),
                         "standard");
     ShapeEveryCurve(app->State(), kSlot);
-    EveryPageAndViewAll(*f, *FoundEditorControls(app->State(), kSlot), f->ImgViewAll, app->State().ViewGraphs->Std(),
+    EveryPageAndViewAll(*f, *test::FoundEditorControls(app->State(), kSlot), f->ImgViewAll, app->State().ViewGraphs->Std(),
                         "standard, shaped");
 }
 
 TEST_F(GraphPixels860R, EveryPageAndViewAllDrawTheSamePixelsBothWays) {
-    EveryPageAndViewAll(*f, *FoundEditorControls(app->State(), kSlot), f->ImgViewAll,
+    EveryPageAndViewAll(*f, *test::FoundEditorControls(app->State(), kSlot), f->ImgViewAll,
                         app->State().ViewGraphs->Of(kViewGraph860R), "860R");
     ShapeEveryCurve(app->State(), kSlot);
-    EveryPageAndViewAll(*f, *FoundEditorControls(app->State(), kSlot), f->ImgViewAll,
+    EveryPageAndViewAll(*f, *test::FoundEditorControls(app->State(), kSlot), f->ImgViewAll,
                         app->State().ViewGraphs->Of(kViewGraph860R), "860R, shaped");
 }
 

@@ -12,6 +12,7 @@
 #include "sender_fixture.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(OutputSendersTest, CrossoverTextAndSlopeGiveBytesFieldsAndFrame) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        FoundEditorControls(S(), kSlot)->CurChannel = Ch(c.ch);
+        test::FoundEditorControls(S(), kSlot)->CurChannel = Ch(c.ch);
         F().TextHpLpF[c.k].SetText(c.text);
         F().ComboHpLpS[c.k].SetListIndex(c.slope);
         ClearSent();
@@ -66,7 +67,7 @@ TEST_F(OutputSendersTest, CrossoverTextAndSlopeGiveBytesFieldsAndFrame) {
 }
 
 TEST_F(OutputSendersTest, SteeperSlopeFromAnImageStaysUntilAnotherSlopeIsPicked) {
-    FoundEditorControls(S(), kSlot)->CurChannel = Ch(3);
+    test::FoundEditorControls(S(), kSlot)->CurChannel = Ch(3);
     Img().Dsp[XoverOfsStd[3] + 2] = 11;
     F().TextHpLpF[1].SetText("500");
     F().ComboHpLpS[1].SetListIndex(8);
@@ -97,7 +98,7 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
         int32_t r;
         bool left, right;
     } const cases[] = {{0, true, false}, {1, false, true}, {2, true, true}};
-    FoundEditorControls(S(), kSlot)->CurChannel = Ch(3);  // Right
+    test::FoundEditorControls(S(), kSlot)->CurChannel = Ch(3);  // Right
     for (const auto& c : cases) {
         F().ComboRout.SetListIndex(c.r);
         ClearSent();
@@ -114,7 +115,7 @@ TEST_F(OutputSendersTest, RoutingShowsTheLinesOfItsSource) {
 
 // A choice the device never took stays off the model, and the box shows the device's again.
 TEST_F(OutputSendersTest, ARoutingChoiceTheDeviceDidNotTakeIsTakenBack) {
-    FoundEditorControls(S(), kSlot)->CurChannel = Ch(4);  // Sub
+    test::FoundEditorControls(S(), kSlot)->CurChannel = Ch(4);  // Sub
     const uint8_t before = Img().Dsp[OutBaseStd[2]];
     ASSERT_NE(before, 0);
     F().ComboRout.SetListIndex(0);
@@ -127,7 +128,7 @@ TEST_F(OutputSendersTest, ARoutingChoiceTheDeviceDidNotTakeIsTakenBack) {
 
 TEST_F(OutputSendersTest, InDemoModeEverythingChangesAndNothingIsSent) {
     S().Session.DemoMode = true;
-    FoundEditorControls(S(), kSlot)->CurChannel = Ch(2);
+    test::FoundEditorControls(S(), kSlot)->CurChannel = Ch(2);
     F().TextHpLpF[0].SetText("80.5");
     F().ComboHpLpS[0].SetListIndex(7);
     EXPECT_TRUE(testing_support::SendXoverAsShown(F(), 0).Applied());
@@ -150,7 +151,7 @@ TEST_F(OutputsWithoutEditorTest, TheEditorOperationsSendNothingWithoutAnEditor) 
         const auto std = Img().Dsp;
         const auto r860 = Img860R().Dsp;
         const BandEdit slope[] = {{&kXoverSlopeParam, 1}};
-        EXPECT_TRUE(SendXover(EditorFamilyOf(S(), kSlot), 0, slope).Failed());
+        EXPECT_TRUE(SendXover(test::EditorFamilyOf(S(), kSlot), 0, slope).Failed());
         EXPECT_TRUE(SendStripParam(S(), kSlot, kSpeakerDriveParam, Ch(type == 3 ? 4 : 2)).Failed());
         EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Failed());
         RenderModelChange(S(), kSlot, ChangeOf(kSpeakerDriveParam, Ch(type == 3 ? 4 : 2)));

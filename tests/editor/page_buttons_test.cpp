@@ -12,6 +12,7 @@
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
 #include "../shell/channel_numbers.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -51,7 +52,7 @@ TEST_P(LockTable, DisablesWhatALockedDeviceMustNotChange) {
     for (int16_t i = 0; i <= 10; ++i) f.ImageBtn[i].SetEnabled(c.isLocked);
     f.ImageBtn[4].SetEnabled(true);
     f.ImageBtn[5].SetEnabled(true);
-    ShowPageButtons(*s, kSlot);
+    ShowPageButtons(test::EditorFamilyOf(*s, kSlot));
 
     const bool on = !c.isLocked;
     for (int16_t p = 0; p < 3; ++p) EXPECT_EQ(f.FramePage[p].Enabled(), on) << p;
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Lock, LockTable, testing::ValuesIn(kLockCases),
 TEST_F(EditorCommands, TheOtherLockButtonKeepsItsState) {
     s->Slot(kSlot).DevData.PasswordSet = true;
     f.ImageBtn[5].SetEnabled(false);
-    ShowPageButtons(*s, kSlot);
+    ShowPageButtons(test::EditorFamilyOf(*s, kSlot));
     EXPECT_FALSE(f.ImageBtn[4].Enabled());
     EXPECT_FALSE(f.ImageBtn[5].Enabled());
 }
@@ -94,7 +95,7 @@ TEST_F(EditorCommands, NameTabsShowTrimmedNamesAndKeepTheCentredOnes) {
     auto& names = s->Slot(kSlot).ChannelName;
     const std::string given[] = {"InL", "", "Left-Outer", " R", "Sub"};
     for (size_t ch = 0; ch < 5; ++ch) names[ch] = given[ch];
-    ShowNameTabs(EditorFamilyOf(*s, kSlot));
+    ShowNameTabs(test::EditorFamilyOf(*s, kSlot));
     const std::string centred[] = {"  InL ", "      ", "Left-Outer", "   R  ", "  Sub "};
     const std::string shown[] = {"InL", "", "Left-Outer", "R", "Sub"};
     for (int16_t ch = 0; ch < 5; ++ch) {
@@ -106,7 +107,7 @@ TEST_F(EditorCommands, NameTabsShowTrimmedNamesAndKeepTheCentredOnes) {
         EXPECT_EQ(f.FrameGain[ch].Caption(), shown[ch]);
     }
     // Twice gives the same.
-    ShowNameTabs(EditorFamilyOf(*s, kSlot));
+    ShowNameTabs(test::EditorFamilyOf(*s, kSlot));
     EXPECT_EQ(names[0], "  InL ");
     EXPECT_EQ(f.LblNameTab[0].Caption(), "InL");
     // Tabs other than the channels keep their names.
@@ -117,8 +118,8 @@ TEST_F(EditorCommands, An860RGoesToItsOwnBodies) {
     s->Slot(kSlot).DevType = 3;
     s->Slot(kSlot).DevData.Locked = true;
     s->Slot(kSlot).ChannelName[0] = std::string(1, 'X');
-    ShowPageButtons(*s, kSlot);
-    ShowNameTabs(EditorFamilyOf(*s, kSlot));
+    ShowPageButtons(test::EditorFamilyOf(*s, kSlot));
+    ShowNameTabs(test::EditorFamilyOf(*s, kSlot));
     EXPECT_TRUE(f.FramePage[0].Enabled());
     EXPECT_EQ(s->Slot(kSlot).ChannelName[0], "X");
 }

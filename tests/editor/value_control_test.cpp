@@ -22,6 +22,7 @@
 #include "silent_clock.h"
 #include "ui/runtime.h"
 #include "value_control_acts.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -59,10 +60,10 @@ protected:
         for (const int16_t in : InBaseStd) Img().Dsp[static_cast<size_t>(in)] = 0;
         Img().Dsp[DynBypassByteStd] = 0;
         Img().Dsp[EqBypassByteStd] = 0;
-        ApplyImageToEditor(S(), kSlot);
+        ApplyImageToEditor(test::EditorFamilyOf(S(), kSlot));
         F().Show();
         if (tab != kTabLevels) rt_.UserClick(F().ImgNameTab[tab]);
-        ASSERT_EQ(FoundEditorControls(S(), kSlot)->CurTab, tab);
+        ASSERT_EQ(test::FoundEditorControls(S(), kSlot)->CurTab, tab);
         ClearSent();
     }
     void Type(ui::TextBox& box, const std::string& text) { testing_support::TypeOver(rt_, box, text); }
@@ -505,7 +506,7 @@ TEST_F(ValueControls, UnseenKeyboardSlidersTakeNoFocusAndTheirFocusHandlersDoNoH
     EXPECT_TRUE(Sent().empty());
     for (int16_t tab : {9, 8, 0, 1, 2, 3, 4}) {
         rt_.UserClick(F().ImgNameTab[tab]);
-        ASSERT_EQ(FoundEditorControls(S(), kSlot)->CurTab, tab);
+        ASSERT_EQ(test::FoundEditorControls(S(), kSlot)->CurTab, tab);
         std::vector<const ui::Control*> stops;
         for (int i = 0; i < 400; ++i) {
             rt_.UserKeyStroke(ui::kKeyTab, 0, ui::kKeyTab);

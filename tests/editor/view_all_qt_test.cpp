@@ -21,6 +21,7 @@
 #include "editor_qt_fixture.h"
 #include "../shell/channel_numbers.h"
 #include "../ui/qt/watchdog.h"
+#include "found_editor.h"
 
 namespace sonvela::testing_support {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(ViewAllOnQt, GraphCornerReadoutThenTheWindowCloses) {
     };
     // The user is on the InL channel page, where "View All" stands.
     QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurTab == 0; }, test::kWatchdogMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::FoundEditorControls(app->State(), kSlot)->CurTab == 0; }, test::kWatchdogMs));
     FrmViewGraph& v = app->State().ViewGraphs->Std();
     for (const CloseWay& way : ways) {
         SCOPED_TRACE(way.name);
@@ -140,7 +141,7 @@ TEST_F(ViewAllOnQt, EachOpeningShowsTheCurvesAsTheyAreNow) {
     constexpr int kAboveZeroDb = 150;
     Shared& s = app->State();
     QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
     FrmViewGraph& v = s.ViewGraphs->Std();
     SetInLBell(s, kSlot, 0);
 
@@ -208,7 +209,7 @@ int InLHighAtTheClick(Shared& s, SlotId slot, FrmViewGraph& v, QWidget* viewAll)
 TEST_F(ViewAllOnQt, TheFirstOpeningShowsTheCurvesOfTheClickNotThoseOfThePreparation) {
     Shared& s = app->State();
     QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
     FrmViewGraph& v = s.ViewGraphs->Std();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !rt.HasIdle(); }, test::kWatchdogMs));
     ASSERT_TRUE(v.BuiltAhead());
@@ -222,7 +223,7 @@ TEST_F(ViewAllOnQt, TheFirstOpeningShowsTheCurvesOfTheClickNotThoseOfThePreparat
 TEST_F(ViewAllOnQt, AClickWhileTheWindowIsReadiedUnseenShowsTheCurvesOfTheClick) {
     Shared& s = app->State();
     QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
     FrmViewGraph& v = s.ViewGraphs->Std();
     ASSERT_TRUE(QTest::qWaitFor([&] { return v.Loaded(); }, test::kWatchdogMs));
     ASSERT_FALSE(v.Visible());
@@ -236,7 +237,7 @@ TEST_F(ViewAllOnQt, AClickWhileTheWindowIsReadiedUnseenShowsTheCurvesOfTheClick)
 TEST_F(ViewAllOnQt, AWindowOpenedAgainShowsWhatItShowedAtFirst) {
     Shared& s = app->State();
     QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
     SetInLBell(s, kSlot, 12);
     FrmViewGraph& v = s.ViewGraphs->Std();
     std::vector<QImage> seen;
@@ -262,7 +263,7 @@ TEST_F(ViewAllOnQt, EachEditorsViewAllShowsItsOwnCurvesAndGivesTheFocusBack) {
     constexpr SlotId kOther = *SlotId::Of(2);
     Shared& s = app->State();
     QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
     SetInLBell(s, kSlot, 0);
     // A second standard editor, of a device gone off-line, whose InL rises 12 dB at 1 kHz.
     s.Slot(kOther).DevType = 0;
@@ -274,7 +275,7 @@ TEST_F(ViewAllOnQt, EachEditorsViewAllShowsItsOwnCurvesAndGivesTheFocusBack) {
     s.Slot(kOther).LinkState.EditorOpen = true;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(other), test::kWatchdogMs));
     QTest::mouseClick(ui::QtBackend::WidgetOf(other.ImgNameTab[0]), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(s, kOther)->CurTab == 0; }, test::kWatchdogMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::FoundEditorControls(s, kOther)->CurTab == 0; }, test::kWatchdogMs));
 
     FrmViewGraph& v = s.ViewGraphs->Std();
     struct Opening {

@@ -10,6 +10,7 @@
 #include "editor/frm_view_graph.h"
 #include "graph_fixture.h"
 #include "../shell/channel_numbers.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -231,7 +232,7 @@ TEST_F(ViewGraphTest, ReadoutFollowsAHeldButtonAndEndsWithAnyRelease) {
 TEST_F(ViewGraphTest, TheEditorOpensItsFamilysWindowModally) {
     Prepare(0);
     StdEditorWindow& f = editors_.Form(kSlot);
-    FoundEditorControls(S(), kSlot)->CurChannel = Ch(3);
+    test::FoundEditorControls(S(), kSlot)->CurChannel = Ch(3);
     std::string opened;
     hb_.QueueModal([&](ui::Form& w) {
         opened = w.Name();

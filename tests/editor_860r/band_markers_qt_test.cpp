@@ -16,6 +16,7 @@
 #include "../editor/editor_qt_fixture.h"
 #include "../shell/channel_numbers.h"
 #include "../ui/qt/watchdog.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -33,7 +34,7 @@ protected:
         QWidget* tab = ui::QtBackend::WidgetOf(f.ImgNameTab[0]);
         ASSERT_NE(tab, nullptr);
         this->PressOn(f.ImgNameTab[0], tab->rect().center()).ReleaseBy(QPoint(0, 0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(this->app->State(), this->kSlot)->CurChannel == Ch(0); }, test::kWatchdogMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return test::FoundEditorControls(this->app->State(), this->kSlot)->CurChannel == Ch(0); }, test::kWatchdogMs));
         if (!f.BandMarkers[0].Visible()) {
             QWidget* cursor = ui::QtBackend::WidgetOf(f.LblShowCursor);
             QTest::mouseClick(cursor, Qt::LeftButton, {}, cursor->rect().center());

@@ -7,6 +7,7 @@
 
 #include "../editor/shown_captions.h"
 #include "editor_860r_fixture.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(Captions860R, TheTopStripShowsTheToolbarTheLinksAndTheTabs) {
 
 TEST_F(Captions860R, TheLevelPageShowsTheDiagramMixerSettingsGeneratorAndStrips) {
     Open();
-    ASSERT_EQ(FoundEditorControls(S(), kSlot)->CurTab, 9);
+    ASSERT_EQ(test::FoundEditorControls(S(), kSlot)->CurTab, 9);
     CaptionCount want = Expect({
         // Block diagram: the blocks of four input and three output rows, the sources, the drives.
         {"NG", 4}, {"Level", 7}, {"Delay", 7}, {"Polarity", 7}, {"PEQ", 7}, {"Cmp", 4}, {"HP/LP", 3}, {"Limiter", 3},

@@ -23,6 +23,7 @@
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -68,7 +69,7 @@ protected:
     }
 
     void OnView(int16_t tab) {
-        FoundEditorControls(S(), kSlot)->CurTab = tab;
+        test::FoundEditorControls(S(), kSlot)->CurTab = tab;
         if (tab < 7) ShowChannel(tab);
     }
 
@@ -92,7 +93,7 @@ TEST_P(InputCopy860RTabTest, In1LOntoIn2RCopiesTheInputBlockWithOneCommand) {
     const auto data = Img().Data;
     const std::vector<int> others = OthersBits(3);
 
-    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(0), Ch(3), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(0), Ch(3), test::PageTab(S(), kSlot)).Applied());
 
     EXPECT_EQ(Sent(), (std::vector<Bytes>{{0x8D, 0x1F, 0x00, 0x37, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0xF7}}));
     EXPECT_EQ(DeviceDiffers(), std::vector<size_t>{});
@@ -125,7 +126,7 @@ TEST_F(ChannelCopy860RTest, LeftOntoSubKeepsSubsRoutingAndTheOtherOutputsDrive) 
     const Bytes subRouting = Block(416, 420);
     const std::vector<int> others = OthersBits(6);
 
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(4), Ch(6), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(4), Ch(6), test::PageTab(S(), kSlot)).Applied());
 
     ASSERT_FALSE(Sent().empty());
     EXPECT_EQ(Sent().back(), (Bytes{0x8D, 0x1F, 0x00, 0x37, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x06, 0xF7}));
@@ -153,7 +154,7 @@ TEST_F(ChannelCopy860RTest, ACopyOntoALinkedDestinationLeavesItsPartnerAlone) {
     const int32_t partnerSlider = F().GainSliders[2].Value();
     OnView(kLevelTab);
 
-    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(0), Ch(3), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(0), Ch(3), test::PageTab(S(), kSlot)).Applied());
 
     EXPECT_EQ(Img().Dsp[static_cast<size_t>(GainOfs860R[3])], Img().Dsp[static_cast<size_t>(GainOfs860R[0])]);
     EXPECT_EQ(Block(160, 236), partner);
@@ -168,7 +169,7 @@ TEST_F(ChannelCopy860RTest, DemoModeCopiesInTheProgramOnly) {
     const Bytes device = DeviceWork();
     S().Session.DemoMode = true;
     OnView(kDelayTab);
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(5), Ch(4), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(5), Ch(4), test::PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(DeviceWork(), device);
     EXPECT_EQ(Block(328, 364), Block(376, 412));
@@ -177,9 +178,9 @@ TEST_F(ChannelCopy860RTest, DemoModeCopiesInTheProgramOnly) {
 
 TEST_F(ChannelCopy860RTest, ChannelsOfTheOtherKindOrOutsideDoNothing) {
     const Image860RRec before = Img();
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(3), Ch(4), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(3), Ch(4), test::PageTab(S(), kSlot)).Applied());
     EXPECT_FALSE(ChannelId::Of(7));   // a channel number out of range never reaches the copy
-    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(0), Ch(4), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(0), Ch(4), test::PageTab(S(), kSlot)).Applied());
     EXPECT_FALSE(ChannelId::Of(-1));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
@@ -189,7 +190,7 @@ TEST_F(ChannelCopy860RTest, NoLoadedEditorNoCopy) {
     MakeDistinct(0, 21);
     const Image860RRec before = Img();
     F().Unload();
-    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(0), Ch(1), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyInputChannel(S(), kSlot, Ch(0), Ch(1), test::PageTab(S(), kSlot)).Applied());
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
 }
@@ -197,7 +198,7 @@ TEST_F(ChannelCopy860RTest, NoLoadedEditorNoCopy) {
 TEST_F(ChannelCopy860RTest, WithTheDestinationsPageOnViewItsCommandsComeBeforeTheCopy) {
     MakeDistinct(4, 90);
     OnView(6);
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(4), Ch(6), PageTab(S(), kSlot)).Applied());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(4), Ch(6), test::PageTab(S(), kSlot)).Applied());
     const auto sent = Sent();
     ASSERT_GT(sent.size(), 1u);
     for (size_t i = 0; i + 1 < sent.size(); ++i) EXPECT_NE(sent[i][3], CmdCopyChannel) << i;
@@ -213,7 +214,7 @@ TEST_F(ChannelCopy860RTest, ALostDeviceDuringThePageRefreshEndsTheCopy) {
     OnView(5);
     S().OfflineOnError = true;
     sim_->SetFailure(devsim::Failure::DropConnection);
-    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(4), Ch(5), PageTab(S(), kSlot)).Lost());
+    EXPECT_TRUE(CopyOutputChannel(S(), kSlot, Ch(4), Ch(5), test::PageTab(S(), kSlot)).Lost());
     ASSERT_EQ(Sent().size(), 1u);
     EXPECT_NE(Sent()[0][3], CmdCopyChannel);
     EXPECT_EQ(windows_.closed, std::vector<int>{kSlot.Number()});

@@ -12,6 +12,7 @@
 #include "editor/editor_window.h"
 #include "editor_860r_fixture.h"
 #include "link/commands.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -29,8 +30,8 @@ TEST_F(Editor860R, LoadSendsNothingAndTheFirstMeterRequestComesTwoSecondsLater) 
     EXPECT_EQ(f.Caption(), "IP:127.0.0.2  TQ4-860  - program loaded: Hall A");
     EXPECT_EQ(f.ScaleWidth(), 1046 * 15);
     EXPECT_EQ(f.ScaleHeight(), 589 * 15);
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, kTabLevels);
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, f.Handle());
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->CurTab, kTabLevels);
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->EditorHwnd, f.Handle());
     EXPECT_TRUE(S().Slot(kSlot).DevDataValid);
     hb_.Advance(1999);
     EXPECT_TRUE(Sent().empty());
@@ -122,7 +123,7 @@ class BlockDiagram : public Editor860RFixture, public testing::WithParamInterfac
 TEST_P(BlockDiagram, LabelSelectsItsTab) {
     Editor860RWindow& f = Open();
     f.BlockLabels.OnClick(GetParam().label);
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, GetParam().tab < 0 ? kTabLevels : GetParam().tab);
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->CurTab, GetParam().tab < 0 ? kTabLevels : GetParam().tab);
     EXPECT_TRUE(Sent().empty());
 }
 
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Editor860R, TabsSwitchPagesAndKeepTheChannelOnTheOtherPages) {
     Editor860RWindow& f = Open();
     f.ImgNameTab.OnClick(5);
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurChannel.Number(), 5);
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->CurChannel.Number(), 5);
     EXPECT_EQ(f.LblNameTab[5].ForeColor(), kEdOn);
     EXPECT_EQ(f.LblNameTab[kTabLevels].ForeColor(), kEdOff);
     EXPECT_EQ(f.FrameCmpView.Caption(), "Peak Limiter");
@@ -144,8 +145,8 @@ TEST_F(Editor860R, TabsSwitchPagesAndKeepTheChannelOnTheOtherPages) {
     EXPECT_FALSE(f.FrameCmpByp.Visible());
     EXPECT_FALSE(f.FrameNGByp.Visible());
     f.LblImgNameTab.OnClick(kTabDelays);
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, kTabDelays);
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurChannel.Number(), 5);
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->CurTab, kTabDelays);
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->CurChannel.Number(), 5);
     f.ImgNameTab.OnClick(2);
     EXPECT_EQ(f.FrameCmpView.Caption(), "RMS Compressor");
     EXPECT_TRUE(f.FrameCmpByp.Visible());
@@ -160,7 +161,7 @@ TEST_F(Editor860R, TheShownTabClickedAgainChangesNothing) {
     f.LblNameTab[3].SetForeColor(kEdBlue);
     f.ImgNameTab.OnClick(3);
     EXPECT_EQ(f.LblNameTab[3].ForeColor(), kEdBlue);
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, 3);
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->CurTab, 3);
 }
 
 TEST_F(Editor860R, TabSevenChangesNothingAndLaterEditsStillSend) {
@@ -168,8 +169,8 @@ TEST_F(Editor860R, TabSevenChangesNothingAndLaterEditsStillSend) {
     f.ImgNameTab.OnClick(2);
     f.SetPageTab(7);
     f.InputPlusLabels.OnClick(3);  // tab 7 as well
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurTab, 2);
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->CurChannel.Number(), 2);
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->CurTab, 2);
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->CurChannel.Number(), 2);
     f.OptionMeterMode.OnClick(1);
     EXPECT_EQ(Codes(), std::vector<uint8_t>{CmdSetLedMode});
 }
@@ -186,7 +187,7 @@ TEST_F(Editor860R, ClosingOnLineAsksAndNoKeepsTheWindow) {
     EXPECT_TRUE(S().Slot(kSlot).LinkState.EditorOpen);
     hb_.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     EXPECT_TRUE(f.Unload());
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, std::nullopt);
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->EditorHwnd, std::nullopt);
     EXPECT_FALSE(S().Slot(kSlot).LinkState.EditorOpen);
     EXPECT_EQ(OpenEditorCount(S()), 0u);
     EXPECT_TRUE(Sent().empty());

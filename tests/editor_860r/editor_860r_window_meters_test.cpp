@@ -11,6 +11,7 @@
 #include "editor/meter_poll.h"
 #include "editor_860r_fixture.h"
 #include "link/commands.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -173,7 +174,7 @@ TEST_F(Meters860R, TopBytesAndAStrayTabDecodeWithinRange) {
     SetMeters(devsim::MeterValues::AllTop());
     const uint32_t pageLamp = f.ShapeLedClip[kPageBar].BackColor();
     const std::string pageText = f.LabelActivity[kPageBar].Caption();
-    FoundEditorControls(S(), kSlot)->CurTab = -3;
+    test::FoundEditorControls(S(), kSlot)->CurTab = -3;
     FirstTick();
     for (int16_t ch = 0; ch < 7; ++ch) {
         EXPECT_EQ(Bar(ch), LitFromBottom(9)) << ch;

@@ -15,6 +15,7 @@
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 #include "../ui/qt/watchdog.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -34,7 +35,7 @@ TEST(Window860ROnQt, OpensForAn860RSlotWithAWidgetForEveryControlAndADrawingForE
         f.Show();
         ASSERT_TRUE(f.Loaded());
         EXPECT_EQ(f.Caption(), "USB  TQ4-860  - program loaded: Stage");
-        EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(3))->CurTab, 9);
+        EXPECT_EQ(test::FoundEditorControls(s, *SlotId::Of(3))->CurTab, 9);
         ASSERT_NE(ui::QtBackend::ClientOf(f), nullptr);
         for (const ui::Control* c : f.Controls()) {
             if (c->Kind() == ui::ControlKind::Timer) continue;

@@ -11,6 +11,7 @@
 #include "editor/channel_page_view.h"
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -33,13 +34,13 @@ protected:
     }
 
     void Refresh() {
-        ApplyImageToEditor(S(), kSlot);
+        ApplyImageToEditor(test::EditorFamilyOf(S(), kSlot));
         EXPECT_TRUE(Sent().empty());
     }
 
     void Page(int16_t ch) {
         ShowChannel(ch);
-        ShowChannelPage(S(), kSlot);
+        ShowChannelPage(test::EditorFamilyOf(S(), kSlot));
         EXPECT_TRUE(Sent().empty());
     }
 

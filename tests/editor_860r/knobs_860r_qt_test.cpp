@@ -8,6 +8,7 @@
 
 #include "../editor/editor_qt_fixture.h"
 #include "../ui/qt/watchdog.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 using KnobsOnQt860R = testing_support::EditorOnSimQtOf<Editor860RWindow>;
 
 TEST_F(KnobsOnQt860R, AFaderDraggedWithTheMouseSendsTheGainOfEachStepItReaches) {
-    ASSERT_EQ(FoundEditorControls(app->State(), kSlot)->CurTab, 9);  // the level page with the faders
+    ASSERT_EQ(test::FoundEditorControls(app->State(), kSlot)->CurTab, 9);  // the level page with the faders
     ASSERT_EQ(f->GainSliders[1].Value(), 25);  // 0 dB
     const Press press = PressOn(f->GainSl[1], QPoint(8, 8));
     // Three pixels (45 twips) down: step 30, -2.5 dB.
@@ -38,7 +39,7 @@ TEST_F(KnobsOnQt860R, AFaderDraggedWithTheMouseSendsTheGainOfEachStepItReaches) 
 }
 
 TEST_F(KnobsOnQt860R, AMixerLevelDraggedWithTheMouseStepsOnceForEachMove) {
-    ASSERT_EQ(FoundEditorControls(app->State(), kSlot)->CurTab, 9);  // the level page with the mixer
+    ASSERT_EQ(test::FoundEditorControls(app->State(), kSlot)->CurTab, 9);  // the level page with the mixer
     ASSERT_EQ(f->TextRoutIn[1].Text(), "-30");  // the mixer bytes of a device not yet read are 0
     const Press press = PressOn(f->TextRoutIn[1], QPoint(6, 10));
     // A short move and a long one: one dB louder each.

@@ -20,6 +20,7 @@
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -60,7 +61,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     SetQuietly(F().CheckNGByp, 1);
     F().SliderNG[2].SetValue(5);
     EXPECT_TRUE(SendNoiseGate(S(), kSlot, 2).Applied());
-    EXPECT_TRUE(LinkNoiseGate(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkNoiseGate(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
     sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(ImageBytes(240, 4), ImageBytes(0, 4));
@@ -72,7 +73,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     EXPECT_TRUE(SendCompressorOnOff(S(), kSlot).Applied());
     F().SliderCmp[2].SetValue(60);
     EXPECT_TRUE(SendCompressor(S(), kSlot, 2).Applied());
-    EXPECT_TRUE(LinkCompressor(S(), kSlot, PageChannel(S(), kSlot)).Applied());
+    EXPECT_TRUE(LinkCompressor(S(), kSlot, test::PageChannel(S(), kSlot)).Applied());
     sent = Sent();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(ImageBytes(CmpOfs860R[3], 6), ImageBytes(CmpOfs860R[0], 6));
@@ -85,7 +86,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     F().TxtEqFreq[5].SetText("2500");
     F().EqGainSliders[5].SetValue(20);
     EXPECT_TRUE(testing_support::SendBandAsShown(F(), 5).Applied());
-    EXPECT_TRUE(LinkEqBand(S(), kSlot, PageChannel(S(), kSlot), 5).Applied());
+    EXPECT_TRUE(LinkEqBand(S(), kSlot, test::PageChannel(S(), kSlot), 5).Applied());
     sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(ImageBytes(EqBandOfs860R[41], 5), ImageBytes(EqBandOfs860R[5], 5));
@@ -100,7 +101,7 @@ TEST_F(Links860RTest, SubsLowPassReachesLeftsLowPass) {
     F().TextHpLpF[1].SetText("3000");
     F().ComboHpLpS[1].SetListIndex(6);  // chosen as the page refresh chooses: the list's handler does not run
     EXPECT_TRUE(testing_support::SendXoverAsShown(F(), 1).Applied());
-    EXPECT_TRUE(LinkXover(S(), kSlot, PageChannel(S(), kSlot), 1).Applied());
+    EXPECT_TRUE(LinkXover(S(), kSlot, test::PageChannel(S(), kSlot), 1).Applied());
     const auto sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], Frame(CmdSetXover, {4, 1, 0, 0, 0, 0x0B, 0xB8, 6}));

@@ -11,6 +11,7 @@
 
 #include "../editor/editor_qt_fixture.h"
 #include "../ui/qt/watchdog.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -35,9 +36,9 @@ TEST_F(MeterPointOnQt860R, AnItemPickedInThePopupBecomesTheChannelsMeterPointAnd
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
-        if (FoundEditorControls(app->State(), kSlot)->CurTab != c.tab) {
+        if (test::FoundEditorControls(app->State(), kSlot)->CurTab != c.tab) {
             QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[c.tab]), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return FoundEditorControls(app->State(), kSlot)->CurTab == c.tab; }, test::kWatchdogMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return test::FoundEditorControls(app->State(), kSlot)->CurTab == c.tab; }, test::kWatchdogMs));
         }
         sim.ClearRequests();
         QWidget* label = ui::QtBackend::WidgetOf(f->LabelMeterSel[c.label]);

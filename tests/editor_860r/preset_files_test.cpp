@@ -18,6 +18,7 @@
 #include "link/commands.h"
 #include "shell/factory_images.h"
 #include "shell/tables.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -151,7 +152,7 @@ TEST_P(PresetRoundTrip, SaveLoadSaveGivesTheSameFileAndSendsTheBlocksInOrder) {
 
     ValidImage(type, 120, 0x00, 2);
     hb_.QueueFileDialogPath(first);
-    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Applied());
     const std::string second = PathOf(type == 3 ? "b.86r" : "b.860");
     hb_.QueueFileDialogPath(second);
     SavePresetFile(rt_, S(), kSlot);
@@ -185,7 +186,7 @@ TEST_F(PresetTest, LoadRefreshesTheEditorAndNamesTheFile) {
     const std::string path = PathOf("a.860");
     WriteFile(path, file);
     hb_.QueueFileDialogPath(path);
-    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Applied());
     EXPECT_EQ(F().Caption(), "IP:127.0.0.2  TQ4-860  - file loaded: a.860");
     EXPECT_EQ(F().GainText[2].Text(), "-10");
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 2), 1);
@@ -208,7 +209,7 @@ TEST_F(PresetTest, LoadOverUsbNamesTheLinkUsb) {
     const std::string path = PathOf("b.240");
     WriteFile(path, file);
     hb_.QueueFileDialogPath(path);
-    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Applied());
     EXPECT_EQ(F().Caption(), "USB  TQ4-240  - file loaded: b.240");
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 3), 1);
     EXPECT_TRUE(Sent().empty());
@@ -226,7 +227,7 @@ TEST_F(PresetTest, ASlotThatCannotBeReachedKeepsItsImageAndCaption) {
     WriteFile(path, file);
     hb_.QueueFileDialogPath(path);
     const auto before = Img();
-    EXPECT_EQ(LoadPresetFile(rt_, S(), kSlot).Outcome, ExchangeOutcome::Refused);
+    EXPECT_EQ(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Outcome, ExchangeOutcome::Refused);
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(Img().UiState, before.UiState);
     EXPECT_EQ(ModelValue(S(), kSlot, kMuteParam, 3), 0);
@@ -241,11 +242,11 @@ TEST_F(PresetTest, LoadOnAn860RShowsProgressAndNamesTheFileInItsEditor) {
     Editors860R windows(rt_, S());
     Editor860RWindow& editor = S().Windows860R->Form(kSlot);
     editor.Load();
-    FoundEditorControls(S(), kSlot)->EditorHwnd = editor.Handle();
+    test::FoundEditorControls(S(), kSlot)->EditorHwnd = editor.Handle();
     const std::string path = PathOf("r.86r");
     WriteFile(path, Pattern(kImage860RSize, 8));
     hb_.QueueFileDialogPath(path);
-    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Applied());
     EXPECT_EQ(Sent().size(), 17u);  // 16 blocks and the apply command
     EXPECT_EQ(editor.Caption(), "IP:127.0.0.1  TQ4-860  - file loaded: r.86r");
     EXPECT_FALSE(editor.PresetProgress.Visible());
@@ -277,7 +278,7 @@ TEST_P(PresetLonger, LoadsTheFirstRecord) {
     testing_support::PutRecord(before, Img());
 
     hb_.QueueFileDialogPath(path);
-    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Applied());
     EXPECT_THAT(Record(0), testing::ElementsAreArray(expected));
     EXPECT_EQ(DeviceWork(), Bytes(file.begin(), file.begin() + 352));
     EXPECT_EQ(Sent().size(), 12u);
@@ -302,7 +303,7 @@ TEST_P(PresetShort, IsRefusedAndChangesNothing) {
     const std::string path = PathOf("short");
     WriteFile(path, Pattern(size, 77));
     hb_.QueueFileDialogPath(path);
-    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Applied());
     EXPECT_EQ(Record(type), before);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Messages(), std::vector<std::string>{" File wrong.| Error"});
@@ -322,7 +323,7 @@ TEST_F(PresetTest, MissingFileIsReportedAndNotCreated) {
     Open(0);
     const Bytes before = Record(0);
     hb_.QueueFileDialogPath(PathOf("nothing.860"));
-    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Applied());
     EXPECT_EQ(Messages(), std::vector<std::string>{" File not found. Try again.| Error"});
     EXPECT_TRUE(FolderListing().empty());
     EXPECT_EQ(Record(0), before);
@@ -348,7 +349,7 @@ TEST_P(PresetNotAFile, EndsTheLoadSilentlyAndChangesNothing) {
     {
         const testing_support::FifoWriterGuard writer(path, valid);
         hb_.QueueFileDialogPath(path);
-        EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
+        EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Applied());
     }
     EXPECT_EQ(Record(0), before);
     EXPECT_TRUE(Sent().empty());
@@ -369,7 +370,7 @@ TEST_F(PresetTest, CancelChangesNothing) {
     F().SetCaption("before");
     const Bytes before = Record(0);
     hb_.QueueFileDialogCancel();
-    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Applied());
+    EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Applied());
     hb_.QueueFileDialogCancel();
     SavePresetFile(rt_, S(), kSlot);
     EXPECT_EQ(hb_.FileDialogs().size(), 2u);
@@ -392,7 +393,7 @@ TEST_F(PresetTest, LostDeviceEndsTheLoad) {
     sim_->FallSilentAfter(3, devsim::Failure::DropConnection);
     hb_.QueueFileDialogPath(path);
     const auto before = Img();
-    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Lost());
+    EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Lost());
     // The image keeps what the editor shows: the device did not take the file.
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(Img().UiState, before.UiState);
@@ -422,9 +423,9 @@ TEST_F(PresetTest, LostDeviceClosesTheWindowAndTheLoadStops) {
     WriteFile(path, Pattern(1203, 1));
     sim_->FallSilentAfter(3, devsim::Failure::DropConnection);
     hb_.QueueFileDialogPath(path);
-    EXPECT_TRUE(LoadPresetFile(rt_, S(), kSlot).Lost());
+    EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Lost());
     EXPECT_FALSE(F().Loaded());
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, std::nullopt);
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->EditorHwnd, std::nullopt);
     EXPECT_EQ(Sent().size(), 4u);
     EXPECT_EQ(main_.MousePointer(), ui::kPointerDefault);
     S().Windows = &windows_;

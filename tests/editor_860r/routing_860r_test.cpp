@@ -21,6 +21,7 @@
 #include "transport/tcp_link.h"
 #include "ui/headless/headless_backend.h"
 #include "../shell/channel_numbers.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -164,7 +165,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ch << "/" << c.k << "/" << c.checked);
         ClearSent();
-        FoundEditorControls(S(), kSlot)->CurChannel = Ch(c.ch);
+        test::FoundEditorControls(S(), kSlot)->CurChannel = Ch(c.ch);
         Refreshing([&] {
             F().CheckRoutOut[c.k].SetValue(c.checked);
             F().UpDownRoutOut[c.k].SetValue(c.updown);
@@ -194,7 +195,7 @@ TEST_F(Routing860R, AnOutputRoutingCellSendsTheWholeOutputAndShowsItsLines) {
 }
 
 TEST_F(Routing860R, AnOutputRoutingCellOnAnInputPageChangesNothing) {
-    FoundEditorControls(S(), kSlot)->CurChannel = Ch(2);
+    test::FoundEditorControls(S(), kSlot)->CurChannel = Ch(2);
     const Image860RRec before = Img();
     Refreshing([&] { F().CheckRoutOut[0].SetValue(1); });
     EXPECT_TRUE(SendOutputRouting(S(), kSlot, 0).Applied());
@@ -284,7 +285,7 @@ TEST_F(Routing860R, InDemoModeTheBodiesChangeControlsAndImageAndSendNothing) {
     ClickCell(5);
     EXPECT_EQ(Img().Data[kMixer + 5], 30);
     EXPECT_FALSE(F().MixerLines[5].Visible());
-    FoundEditorControls(S(), kSlot)->CurChannel = Ch(4);
+    test::FoundEditorControls(S(), kSlot)->CurChannel = Ch(4);
     F().CheckRoutOut[3].SetValue(1);
     F().UpDownRoutOut[3].SetValue(20);
     EXPECT_TRUE(SendOutputRouting(S(), kSlot, 3).Applied());

@@ -28,6 +28,7 @@
 #include "sender_860r_fixture.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -321,14 +322,14 @@ TEST_F(Senders860RTest, BandBypassMasksAndChannelBypass) {
 TEST_F(Senders860RTest, EqPageRoutines) {
     ShowChannel(0);
     KeepEqBypass(S(), kSlot, 0, false);  // markers show only on a channel whose EQ is not bypassed
-    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
+    ToggleEqCursor(S(), kSlot, test::PageChannel(S(), kSlot));
     EXPECT_EQ(Dev().EqCursor[0], 1);
     EXPECT_EQ(F().LblShowCursor.ForeColor(), kEdOn);
     for (int16_t k = 0; k <= 11; ++k) EXPECT_TRUE(F().BandMarkers[k].Visible()) << k;
     for (int16_t k = 12; k <= 16; ++k) EXPECT_FALSE(F().BandMarkers[k].Visible()) << k;
     EXPECT_GT(F().BandMarkers[0].ZRank(), F().BandMarkers[1].ZRank());
     EXPECT_EQ(Img().UiState[30], 1);
-    ToggleEqCursor(S(), kSlot, PageChannel(S(), kSlot));
+    ToggleEqCursor(S(), kSlot, test::PageChannel(S(), kSlot));
     EXPECT_FALSE(F().BandMarkers[0].Visible());
     EXPECT_EQ(Img().UiState[30], 0);
 
@@ -366,7 +367,7 @@ TEST_F(Senders860RTest, EqPageRoutines) {
 TEST_F(Senders860RTest, BandCurvesAndMarkersUseThe860RGraph) {
     ShowChannel(4);
     F().Scale.MidY = 0;
-    RecalcEqCurves(S(), kSlot, PageChannel(S(), kSlot));
+    RecalcEqCurves(S(), kSlot, test::PageChannel(S(), kSlot));
     EXPECT_FALSE(F().GraphPicture[0].DrawnItems().empty());
     EXPECT_DOUBLE_EQ(F().Scale.MidY, F().GraphPicture[0].ScaleHeight() / 2);
     F().TxtEqFreq[12].SetText("20");
@@ -465,7 +466,7 @@ TEST_F(Senders860RTest, DeviceLockMatrix) {
         F().ImageBtn[12].SetEnabled(false);
         Dev().PasswordSet = c.password;
         Dev().Locked = c.locked;
-        ShowPageButtons(S(), kSlot);
+        ShowPageButtons(test::EditorFamilyOf(S(), kSlot));
         const bool on = !c.password && !c.locked;
         for (int16_t p = 0; p < 3; ++p) EXPECT_EQ(F().FramePage[p].Enabled(), on);
         for (int16_t k = 0; k <= 6; ++k) {
@@ -491,7 +492,7 @@ TEST_F(Senders860RTest, NameTabsAndMeterPoints) {
     for (size_t ch = 0; ch < 7; ++ch) names[ch] = std::string(ChanNames860R[ch]);
     names[2] = "";
     names[3] = "Seven77";
-    ShowNameTabs(EditorFamilyOf(S(), kSlot));
+    ShowNameTabs(test::EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(names[0], " In1L ");
     EXPECT_EQ(S().Slot(kSlot).TabName[6], "  Sub ");
     EXPECT_EQ(F().LblNameTab[6].Caption(), "Sub");
@@ -502,14 +503,14 @@ TEST_F(Senders860RTest, NameTabsAndMeterPoints) {
     EXPECT_EQ(F().LblNameTab[3].Caption(), "Seven77");
 
     Dev().MeterPoint[2] = 2;
-    ShowMeterPoint(EditorFamilyOf(S(), kSlot), 2);
+    ShowMeterPoint(test::EditorFamilyOf(S(), kSlot), 2);
     EXPECT_EQ(F().LabelMeterSel[2].Caption(), "AC");
     Dev().MeterPoint[5] = 0;
-    ShowMeterPoint(EditorFamilyOf(S(), kSlot), 5);
+    ShowMeterPoint(test::EditorFamilyOf(S(), kSlot), 5);
     EXPECT_EQ(F().LabelMeterSel[5].Caption(), "AM");
     ShowChannel(6);
     Dev().MeterPoint[6] = 1;
-    ShowMeterPoint(EditorFamilyOf(S(), kSlot), 7);
+    ShowMeterPoint(test::EditorFamilyOf(S(), kSlot), 7);
     EXPECT_EQ(F().LabelMeterSel[7].Caption(), "BL");
     EXPECT_TRUE(Sent().empty());
 }
@@ -561,8 +562,8 @@ TEST_F(Senders860RTest, AStandardSlotNeverTouchesThe860RWindow) {
     EXPECT_TRUE(testing_support::SendBandAsShown(F(), 0).Failed());
     EXPECT_TRUE(testing_support::SendLinkBoxes(F()).Failed());
     EXPECT_TRUE(testing_support::SendDevice(F(), kStandbyParam, 1).Failed());
-    ShowNameTabs(EditorFamilyOf(S(), kSlot));
-    ShowMeterPoint(EditorFamilyOf(S(), kSlot), 0);
+    ShowNameTabs(test::EditorFamilyOf(S(), kSlot));
+    ShowMeterPoint(test::EditorFamilyOf(S(), kSlot), 0);
     EXPECT_EQ(F().GainText[0].Text(), gainText);
     EXPECT_EQ(Img().Dsp, before.Dsp);
     EXPECT_EQ(F().LblNameTab[0].Caption(), tab);

@@ -9,6 +9,8 @@
 
 #include "../editor/editor_qt_fixture.h"
 #include "../ui/qt/watchdog.h"
+#include "../ui/qt/while_modal.h"
+#include "programs/frm_trigger_settings.h"
 
 namespace sonvela {
 namespace {
@@ -73,6 +75,34 @@ TEST_F(TriggerBoxes, InputTriggerTicksBothBoxesAndARefusedClickIsTakenBack) {
     ClickBox(f->InputTriggerCheck);
     QCoreApplication::processEvents();
     EXPECT_EQ(Frames(kCmdSetTrigger).size(), 1u);
+    EXPECT_EQ(Img().Data[21] & 4, 4);
+    for (const ui::CheckBox* box : {&f->InputTriggerCheck, &f->CoverInputTriggerCheck}) {
+        EXPECT_EQ(box->Value(), 1) << box->Name();
+        EXPECT_EQ(box->ForeColor(), kOrange) << box->Name();
+    }
+    EXPECT_EQ(f->ImageStandBy.ToolTipText(), "Input Trigger Enabled: Button Disabled");
+}
+
+// "Trigger Settings" opened with the editor's "Setting" label: "Enable Trigger" ticked and confirmed in
+// the dialog goes to the device, and the editor that opened the dialog shows it on both of its input
+// trigger boxes, with the standby button's tip.
+TEST_F(TriggerBoxes, TheTriggerDialogShowsWhatItConfirmedOnTheEditorThatOpenedIt) {
+    ASSERT_EQ(Img().Data[21] & 4, 0);
+    ASSERT_EQ(f->InputTriggerCheck.Value(), 0);
+    bool shown = false;
+    test::WhileModal(
+        rt, [&] { PressOn(f->LabelTrigger, QPoint(6, 6)).ReleaseBy(QPoint(0, 0)); },
+        [&](ui::Form& dialog) {
+            auto* trigger = dynamic_cast<FrmTriggerSettings*>(&dialog);
+            if (trigger == nullptr) return false;
+            shown = true;
+            ClickBox(trigger->TriggerEnableCheck);
+            PressOn(trigger->LabelCancel[1], QPoint(6, 6)).ReleaseBy(QPoint(0, 0));  // "OK"
+            return true;
+        });
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frames(kCmdSetTrigger).size() >= 1; }, test::kWatchdogMs));
+    EXPECT_EQ(Frames(kCmdSetTrigger)[0][11] & 4, 4);  // p8: the trigger bits
     EXPECT_EQ(Img().Data[21] & 4, 4);
     for (const ui::CheckBox* box : {&f->InputTriggerCheck, &f->CoverInputTriggerCheck}) {
         EXPECT_EQ(box->Value(), 1) << box->Name();

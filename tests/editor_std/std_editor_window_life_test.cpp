@@ -12,6 +12,7 @@
 #include "editor_std/std_editor_window.h"
 #include "shell/state.h"
 #include "ui/headless/headless_backend.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -48,11 +49,11 @@ TEST_F(Editor, LoadSetsUpTheSlotAndTransmitsNothing) {
     StdEditorWindow& f = Open(*SlotId::Of(4));
     ASSERT_TRUE(f.Loaded());
     EXPECT_EQ(s->CurDevice, SlotId::Of(4));
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(4))->EditorHwnd, f.Handle());
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(4))->EditorHwnd, f.Handle());
     EXPECT_TRUE(s->OfflineOnError);
     EXPECT_TRUE(s->LinkIdle);
     EXPECT_TRUE(s->Slots[4].DevDataValid);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(4))->CurTab, 9);
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(4))->CurTab, 9);
     EXPECT_FALSE(f.PresetProgress.Visible());
     EXPECT_FALSE(f.LblFreqGain.Visible());
     EXPECT_FALSE(f.SleepEditButton.Visible());
@@ -240,8 +241,8 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
     EXPECT_GT(f.FramePage[2].ZRank(), f.FramePage[0].ZRank());
 
     rt.UserClick(f.ImgNameTab[1]);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 1);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel.Number(), 1);
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 1);
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(0))->CurChannel.Number(), 1);
     EXPECT_EQ(f.LblNameTab[9].ForeColor(), kEdOff);
     EXPECT_EQ(f.ImgNameTab[9].Picture(), f.TabOff.Picture());
     EXPECT_EQ(f.LblImgNameTab[1].ForeColor(), kEdOn);
@@ -258,7 +259,7 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
     EXPECT_FALSE(f.TextSetFocus[1].HasFocus());
 
     rt.UserClick(f.LblImgNameTab[4]);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel.Number(), 4);
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(0))->CurChannel.Number(), 4);
     EXPECT_TRUE(f.FrameOut.Visible());
     EXPECT_FALSE(f.FrameIn0.Visible());
     EXPECT_FALSE(f.FrameNGByp.Visible());
@@ -268,8 +269,8 @@ TEST_F(Editor, TabsSelectPagesAndShowTheSelection) {
 
     // The delay page keeps the channel.
     rt.UserClick(f.ImgNameTab[8]);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 8);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel.Number(), 4);
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 8);
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(0))->CurChannel.Number(), 4);
     EXPECT_GT(f.FramePage[1].ZRank(), f.FramePage[0].ZRank());
 
     // The selected tab again changes nothing.
@@ -289,9 +290,9 @@ TEST_F(Editor, BlockDiagramLabelsAreShortCuts) {
         {1, -1},  {11, -1}, {104, -1}, {204, -1}, {304, -1},
     };
     for (const auto& c : cases) {
-        FoundEditorControls(*s, *SlotId::Of(0))->CurTab = 200;
+        test::FoundEditorControls(*s, *SlotId::Of(0))->CurTab = 200;
         rt.UserClick(f.BlockLabels[c.label]);
-        EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, c.tab < 0 ? 200 : c.tab) << c.label;
+        EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(0))->CurTab, c.tab < 0 ? 200 : c.tab) << c.label;
     }
 }
 
@@ -309,12 +310,12 @@ TEST_F(Editor, TypeTwoLeavesTheHiddenTabsAlone) {
 TEST_F(Editor, AnUnknownTabLeavesThePageAndTheStripAsTheyWere) {
     StdEditorWindow& f = Open(*SlotId::Of(0));
     rt.UserClick(f.ImgNameTab[1]);
-    ASSERT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 1);
+    ASSERT_EQ(test::FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 1);
     for (int16_t tab : {12, -3, 5, 7}) {
         SCOPED_TRACE(tab);
         f.SetPageTab(tab);
-        EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 1);
-        EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(0))->CurChannel.Number(), 1);
+        EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(0))->CurTab, 1);
+        EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(0))->CurChannel.Number(), 1);
         EXPECT_TRUE(f.ImgNameTab[1].Checked());
         EXPECT_EQ(f.LblNameTab[1].ForeColor(), kEdOn);
         EXPECT_EQ(f.LblNameTab[0].ForeColor(), kEdOff);
@@ -332,14 +333,14 @@ TEST_F(Editor, ClosingAsksUnlessOffline) {
     EXPECT_EQ(hb.MessageBoxes()[0].buttons, ui::MsgButtons::YesNo);
     EXPECT_TRUE(f.Loaded());
     EXPECT_EQ(OpenEditorCount(*s), 1u);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(8))->EditorHwnd, f.Handle());
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(8))->EditorHwnd, f.Handle());
 
     hb.QueueMsgBoxAnswer(ui::MsgResult::Yes);
     EXPECT_TRUE(f.Unload());
     EXPECT_FALSE(f.Loaded());
     EXPECT_EQ(OpenEditorCount(*s), 0u);
     EXPECT_FALSE(s->Slots[8].LinkState.EditorOpen);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(8))->EditorHwnd, std::nullopt);
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(8))->EditorHwnd, std::nullopt);
     EXPECT_FALSE(f.MeterTimer.Exists(8));
     EXPECT_TRUE(s->Slots[8].DevDataValid);
 
@@ -362,8 +363,8 @@ TEST_F(Editor, TwoEditorsFollowTheActiveWindow) {
     s->CurDevice = SlotId::Of(1);
     s->Slots[2].DevOffline = true;
     EXPECT_TRUE(b.Unload());
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(2))->EditorHwnd, std::nullopt);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(1))->EditorHwnd, a.Handle());
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(2))->EditorHwnd, std::nullopt);
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(1))->EditorHwnd, a.Handle());
     EXPECT_TRUE(a.Loaded());
 }
 
@@ -372,15 +373,15 @@ TEST_F(Editor, ReopeningRunsTheWholeLoadWithAFreshTimer) {
     const int32_t first = f.Handle();
     s->Slots[5].DevOffline = true;
     ASSERT_TRUE(f.Unload());
-    FoundEditorControls(*s, *SlotId::Of(5))->CurTab = 9;
+    test::FoundEditorControls(*s, *SlotId::Of(5))->CurTab = 9;
     s->OfflineOnError = false;
     hb.Advance(1000);
     StdEditorWindow& g = Open(*SlotId::Of(5));
     EXPECT_EQ(&g, &f);
     EXPECT_NE(g.Handle(), first);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(5))->EditorHwnd, g.Handle());
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(5))->EditorHwnd, g.Handle());
     EXPECT_TRUE(s->OfflineOnError);
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(5))->CurTab, 9);
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(5))->CurTab, 9);
     ASSERT_TRUE(g.MeterTimer.Exists(5));
     EXPECT_EQ(g.MeterTimer[5].Interval(), kMeterFirstTickMs);
     EXPECT_TRUE(g.MeterTimer[5].Running());
@@ -397,7 +398,7 @@ TEST_F(Editor, CloseFromInsideTheLoadLeavesTheWindowClosed) {
     hb.RunPending();
     EXPECT_FALSE(f.Loaded());
     EXPECT_FALSE(f.Visible());
-    EXPECT_EQ(FoundEditorControls(*s, *SlotId::Of(7))->EditorHwnd, std::nullopt);
+    EXPECT_EQ(test::FoundEditorControls(*s, *SlotId::Of(7))->EditorHwnd, std::nullopt);
 }
 
 }  // namespace

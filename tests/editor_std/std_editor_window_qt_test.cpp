@@ -29,6 +29,7 @@
 #include "ui/runtime.h"
 #include "../ui/qt/watchdog.h"
 #include "editor/editor_window.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -112,7 +113,7 @@ TEST_P(EditorOnQt, ShowsAtItsFixedSizeDrawnAndClosesCleanlyWhenConfirmed) {
     ASSERT_TRUE(rt.GetClientRect(f.Handle(), r));
     EXPECT_EQ(r.right - r.left, kEditorClientWPx);
     EXPECT_EQ(r.bottom - r.top, kEditorClientHPx);
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, f.Handle());
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->EditorHwnd, f.Handle());
 
     const QImage shot = client->grab().toImage();
     ASSERT_EQ(shot.size(), QSize(kEditorClientWPx, kEditorClientHPx));
@@ -157,7 +158,7 @@ TEST_P(EditorOnQt, ShowsAtItsFixedSizeDrawnAndClosesCleanlyWhenConfirmed) {
     EXPECT_TRUE(outer.isNull());
     EXPECT_EQ(ui::QtBackend::WindowOf(f), nullptr);
     EXPECT_TRUE(Area()->subWindowList().isEmpty());
-    EXPECT_EQ(FoundEditorControls(S(), kSlot)->EditorHwnd, std::nullopt);
+    EXPECT_EQ(test::FoundEditorControls(S(), kSlot)->EditorHwnd, std::nullopt);
     EXPECT_EQ(OpenEditorCount(S()), 0u);
     EXPECT_FALSE(S().Slot(kSlot).LinkState.EditorOpen);
     EXPECT_TRUE(app->Main().Loaded());

@@ -23,7 +23,7 @@ constexpr int16_t kUntouchedSlot = 17;
 // Every field the demo set-up must leave alone holds a mark first.
 std::unique_ptr<Shared> MarkedShared() {
     auto s = std::make_unique<Shared>();
-    s->LastDevSlot = kUntouchedSlot;
+    s->LastDevSlot = SlotId::Of(kUntouchedSlot);
     for (std::size_t i = 0; i < kSlots; ++i) {
         s->Slots[i].LinkState.ViaTcp = 7;
         s->Slots[i].LinkState.Connected = true;
@@ -74,7 +74,7 @@ TEST(SetupDemoDevices, FillsTheSlotsOfEachConfiguration) {
         EXPECT_TRUE(SetupDemoDevices(s));
 
         const auto count = static_cast<int16_t>(c.addresses.size());
-        EXPECT_EQ(s.LastDevSlot, count == 0 ? kUntouchedSlot : count - 1);
+        EXPECT_EQ(s.LastDevSlot, SlotId::Of(count == 0 ? kUntouchedSlot : count - 1));
         for (int16_t slot = 0; slot < count; ++slot) {
             SCOPED_TRACE(slot);
             const auto i = static_cast<std::size_t>(slot);
@@ -190,7 +190,7 @@ TEST(SetupDemoDevices, SendsNothing) {
             ASSERT_TRUE(SetupDemoDevices(s));
 
             EXPECT_FALSE(s.UsbLink->SerialIsOpen());
-            for (int16_t slot = 0; slot <= s.LastDevSlot; ++slot) EXPECT_FALSE(s.TcpLink->TcpIsConnected(slot));
+            for (int16_t slot = 0; slot < s.ListedSlots(); ++slot) EXPECT_FALSE(s.TcpLink->TcpIsConnected(slot));
         }
     }
     EXPECT_TRUE(usbDevice.Requests().empty());

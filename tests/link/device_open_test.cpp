@@ -164,7 +164,7 @@ protected:
         s.Windows = windows_.get();
         s.LinkEnabled = true;
         s.LinkIdle = true;
-        s.LastDevSlot = kSlot;
+        s.LastDevSlot = SlotId::Of(kSlot);
         DeviceSlot& d = s.Slots[kSlot];
         d.DevType = static_cast<int16_t>(listedType);
         d.DevName = "kept";

@@ -71,7 +71,7 @@ protected:
         s.InitCfg.ComPort = 1;
         s.Session.LinkMode = 0;
         s.LinkEnabled = true;
-        s.LastDevSlot = static_cast<int16_t>(slots - 1);
+        s.LastDevSlot = SlotId::Of(static_cast<int16_t>(slots - 1));
         for (int16_t i = 0; i < slots; ++i) {
             s.Slots[i].DevType = static_cast<int16_t>(type);
             s.Slots[i].DevName = sims.back()->WithDevice([](devsim::Device& d) { return d.Name(); });

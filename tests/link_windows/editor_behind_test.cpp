@@ -13,6 +13,7 @@
 #include "editor/param_views.h"
 #include "link/commands.h"
 #include "../shell/channel_numbers.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -85,7 +86,7 @@ TEST_P(EditorBehind, ARefreshForItShowsItsImageInItsWindowOnly) {
     OpenBoth();
     const Shown frontBefore = GainShown(kFront);
     GainByte(kBehind) = 120;
-    ApplyImageToEditor(S(), *SlotId::Of(kBehind));
+    ApplyImageToEditor(test::EditorFamilyOf(S(), *SlotId::Of(kBehind)));
     // Byte 120: slider 145 - 120, text 120 / 2 - 60 dB.
     EXPECT_EQ(GainShown(kBehind), (Shown{25, "0"}));
     EXPECT_EQ(GainShown(kFront), frontBefore);

@@ -19,6 +19,7 @@
 #include "link/device_text.h"
 #include "shell/state.h"
 #include "silent_clock.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(EditorOpen, FirstOpenSendsTheReadThenTwoHellosAndShowsTheEditor) {
         EXPECT_TRUE(editor.Visible());
         const Shared& s = S();
         EXPECT_EQ(s.CurDevice, SlotId::Of(0));
-        EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, editor.Handle());
+        EXPECT_EQ(test::FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, editor.Handle());
         EXPECT_TRUE(s.Slots[0].DevDataValid);
         EXPECT_TRUE(s.OfflineOnError);
         EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
@@ -107,7 +108,7 @@ TEST_F(EditorOpen, AReopenWhoseSecondHelloFailsLeavesNoTraceOfTheWindow) {
         EXPECT_FALSE(editor.Loaded());
         EXPECT_FALSE(editor.Visible());
         EXPECT_FALSE(s.Slots[0].LinkState.EditorOpen);
-        EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, std::nullopt);
+        EXPECT_EQ(test::FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, std::nullopt);
         EXPECT_FALSE(s.Slots[0].DevDataValid);
         EXPECT_TRUE(s.Slots[0].DevOffline);
         EXPECT_EQ(OpenEditorCount(s), 1u);
@@ -125,7 +126,7 @@ TEST_F(EditorOpen, AReopenWhoseSecondHelloFailsLeavesNoTraceOfTheWindow) {
         EXPECT_TRUE(editor.Loaded());
         EXPECT_TRUE(editor.Visible());
         EXPECT_TRUE(s.Slots[0].LinkState.EditorOpen);
-        EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, editor.Handle());
+        EXPECT_EQ(test::FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, editor.Handle());
         EXPECT_EQ(OpenEditorCount(s), 2u);
         EXPECT_EQ(s.CurDevice, SlotId::Of(0));
         EXPECT_TRUE(rt->HandlerErrors().empty());
@@ -157,7 +158,7 @@ TEST_F(EditorOpen, ASecondHelloThatNamesAnotherTypeOpensTheEditorOfThatType) {
         const EditorForm& editor = Editor(0);
         EXPECT_TRUE(editor.Loaded());
         EXPECT_TRUE(editor.Visible());
-        EXPECT_EQ(FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, editor.Handle());
+        EXPECT_EQ(test::FoundEditorControls(s, *SlotId::Of(0))->EditorHwnd, editor.Handle());
         const bool is860R = c.second == 3;
         const EditorForm* other = is860R ? static_cast<const EditorForm*>(app->Editors().Find(*SlotId::Of(0)))
                                          : static_cast<const EditorForm*>(app->Editors860().Find(*SlotId::Of(0)));

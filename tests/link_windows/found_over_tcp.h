@@ -49,7 +49,7 @@ inline void FillFoundSlots(Shared& s, const Simulators& sims) {
     s.Session.LinkMode = 1;
     s.Session.DemoMode = false;
     s.LinkEnabled = true;
-    s.LastDevSlot = static_cast<int16_t>(sims.size()) - 1;
+    s.LastDevSlot = SlotId::Of(static_cast<int16_t>(sims.size()) - 1);
     for (size_t i = 0; i < sims.size(); ++i) {
         LinkRec& link = s.Slots[i].LinkState;
         link.InUse = true;

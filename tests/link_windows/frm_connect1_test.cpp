@@ -72,7 +72,7 @@ TEST_F(UsbDiscoveryTest, FindsEachFamilyAtItsRateAndReadsTheName) {
         EXPECT_EQ(Bytes(requests.back().begin() + 4, requests.back().begin() + 7), (Bytes{0, 0, 16}));
         EXPECT_EQ(LineSpeed(ptyPath_), c.speed);
         EXPECT_TRUE(s.UsbLink->SerialIsOpen());
-        EXPECT_EQ(s.LastDevSlot, 0);
+        EXPECT_EQ(s.LastDevSlot, SlotId::Of(0));
         EXPECT_TRUE(s.Slots[0].LinkState.InUse);
         EXPECT_TRUE(s.Slots[0].LinkState.Connected);
         EXPECT_EQ(s.Slots[0].LinkState.LinkId, 0);
@@ -80,7 +80,7 @@ TEST_F(UsbDiscoveryTest, FindsEachFamilyAtItsRateAndReadsTheName) {
         EXPECT_FALSE(s.Slots[0].DevOffline);
         EXPECT_EQ(s.Slots[0].DevName, "Hall Left       ");
         EXPECT_FALSE(s.Session.DemoMode);
-        EXPECT_EQ(s.Slots[1].LinkState.LinkId, 255);
+        EXPECT_EQ(s.Slots[1].LinkState.LinkId, std::nullopt);
         EXPECT_TRUE(hb_.MessageBoxes().empty());
         road_.reset();
         outcomes_.clear();
@@ -106,7 +106,7 @@ TEST_F(UsbDiscoveryTest, SilentPortAsksForDemoModeAndNoLeavesEverythingCleared) 
     EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::NoDevice});
     EXPECT_EQ(deviceListShown_, 0);
     EXPECT_TRUE(demoSetups_.empty());
-    EXPECT_EQ(s_->LastDevSlot, -1);
+    EXPECT_EQ(s_->LastDevSlot, std::nullopt);
     EXPECT_FALSE(s_->Slots[0].LinkState.InUse);
     EXPECT_TRUE(s_->Slots[0].DevOffline);
 }
@@ -117,7 +117,8 @@ TEST_F(UsbDiscoveryTest, FailedNameReadClearsSlot0AndClosesThePortBeforeTheDemoQ
     sim_->FallSilentAfter(1);
     const devsim::SilentClock clock(s_->Wait, {sim_.get()});
     struct AtQuestion {
-        int16_t inUse, connected, lastDevSlot;
+        int16_t inUse, connected;
+        std::optional<SlotId> lastDevSlot;
         bool portOpen;
     };
     std::optional<AtQuestion> seen;
@@ -130,7 +131,7 @@ TEST_F(UsbDiscoveryTest, FailedNameReadClearsSlot0AndClosesThePortBeforeTheDemoQ
     ASSERT_TRUE(seen.has_value());
     EXPECT_EQ(seen->inUse, false);
     EXPECT_EQ(seen->connected, false);
-    EXPECT_EQ(seen->lastDevSlot, -1);
+    EXPECT_EQ(seen->lastDevSlot, std::nullopt);
     EXPECT_FALSE(seen->portOpen);
     EXPECT_TRUE(s_->Slots[0].DevOffline);
     EXPECT_EQ(hb_.MessageBoxes().size(), 1u) << "only the demo question";

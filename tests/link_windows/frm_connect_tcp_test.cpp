@@ -98,7 +98,7 @@ TEST_F(TcpDiscoveryTest, ProbesGreetsAndNamesEachDeviceAndSkipsAWrongProbeReply)
     EXPECT_TRUE(hb_.MessageBoxes().empty());
     EXPECT_EQ(outcomes_, std::vector<ConnectOutcome>{ConnectOutcome::DeviceList});
     EXPECT_EQ(deviceListShown_, 1);
-    EXPECT_EQ(s.LastDevSlot, 1);
+    EXPECT_EQ(s.LastDevSlot, SlotId::Of(1));
     const struct {
         std::size_t sim;
         int16_t type;
@@ -124,7 +124,7 @@ TEST_F(TcpDiscoveryTest, ProbesGreetsAndNamesEachDeviceAndSkipsAWrongProbeReply)
     }
     EXPECT_EQ(Codes(1), (std::vector<uint8_t>{0x77, 0x77})) << "checked twice, then skipped";
     EXPECT_FALSE(s.Slots[2].LinkState.InUse);
-    EXPECT_EQ(s.Slots[2].LinkState.LinkId, 255);
+    EXPECT_EQ(s.Slots[2].LinkState.LinkId, std::nullopt);
 }
 
 // The middle one of three answering addresses accepts the connection and then fails in its own way.
@@ -171,7 +171,7 @@ TEST_F(TcpDiscoveryTest, ADeviceThatStopsAnsweringIsSkippedAtTheCheckAndListedAf
             const char* name;
         } one{2, 0, "Stage           "}, failing{3, 2, ""}, three{4, 3, "Foyer           "};
         const std::vector<Row> rows = c.listed ? std::vector<Row>{one, failing, three} : std::vector<Row>{one, three};
-        EXPECT_EQ(s.LastDevSlot, static_cast<int16_t>(rows.size()) - 1);
+        EXPECT_EQ(s.LastDevSlot, SlotId::Of(static_cast<int16_t>(rows.size()) - 1));
         for (std::size_t slot = 0; slot < rows.size(); ++slot) {
             SCOPED_TRACE(slot);
             EXPECT_EQ(s.Slots[slot].LinkState.IpAddress, Loopback(rows[slot].address));
@@ -250,7 +250,7 @@ TEST_F(TcpDiscoveryTest, AHelloNamingNoKnownTypeLeavesTheSlotsType) {
         true, RunUntilClosed());
     const Shared& s = *s_;
     EXPECT_EQ(Codes(0), (std::vector<uint8_t>{0x77, CmdHello, CmdReadMemBlock}));
-    EXPECT_EQ(s.LastDevSlot, 0);
+    EXPECT_EQ(s.LastDevSlot, SlotId::Of(0));
     EXPECT_EQ(s.Slots[0].DevType, 1);
     EXPECT_EQ(s.Slots[0].DevName, "Hall            ");
     EXPECT_TRUE(s.Slots[0].LinkState.Connected);
@@ -260,7 +260,7 @@ TEST_F(TcpDiscoveryTest, OverThirtyThreeDevicesFillSlots0To32AndTheRestAreNotCon
     StartSimulators(2, std::vector<int>(35, 0));
     RunTcp(2, 36, true);
     const Shared& s = *s_;
-    EXPECT_EQ(s.LastDevSlot, 32);
+    EXPECT_EQ(s.LastDevSlot, SlotId::Of(32));
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
         EXPECT_EQ(s.Slots[slot].LinkState.IpAddress, Loopback(static_cast<int>(slot) + 2)) << slot;
         EXPECT_EQ(s.Slots[slot].LinkState.LinkId, static_cast<int16_t>(slot));
@@ -289,7 +289,7 @@ TEST_F(TcpDiscoveryTest, NothingAnsweringAsksForDemoMode) {
         }
         EXPECT_EQ(deviceListShown_, yes ? 1 : 0);
         EXPECT_EQ(outcomes_.back(), yes ? ConnectOutcome::DeviceList : ConnectOutcome::NoDevice);
-        EXPECT_EQ(s_->LastDevSlot, -1);
+        EXPECT_EQ(s_->LastDevSlot, std::nullopt);
     }
     EXPECT_EQ(hb_.MessageBoxes().size(), 2u);
 }
@@ -310,7 +310,7 @@ TEST_F(TcpDiscoveryTest, DemoAfterSeveralDevicesFoundNoneGivesFiveDemoDevices) {
         true, RunUntilClosed());
     EXPECT_EQ(deviceListShown_, 1);
     EXPECT_TRUE(s_->Session.DemoMode);
-    EXPECT_EQ(s_->LastDevSlot, 4);
+    EXPECT_EQ(s_->LastDevSlot, SlotId::Of(4));
     for (std::size_t slot = 0; slot < 5; ++slot) {
         EXPECT_EQ(s_->Slots[slot].LinkState.IpAddress, "192.168.0." + std::to_string(slot + 1));
         EXPECT_EQ(s_->Slots[slot].DevType, 3);

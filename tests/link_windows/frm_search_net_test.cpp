@@ -196,7 +196,7 @@ TEST_F(DeviceList, ANumberThatNamesNoSlotReachesNoSlot) {
         app->DeviceList().ConnectAndOpenEditor(row);
     }
     // The device of slot 0 has a stored connection index that names no slot.
-    s.Slots[0].LinkState.LinkId = 255;
+    s.Slots[0].LinkState.LinkId = std::nullopt;
     DoubleClick(0);
 
     EXPECT_TRUE(hb.MessageBoxes().empty());

@@ -18,6 +18,7 @@
 #include "linking/links.h"
 #include "shell/editor_constants.h"
 #include "../shell/channel_numbers.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -90,7 +91,7 @@ TEST_P(ModelChangeOutputsTest, AChannelCopysDriveReachesItsOwnEditorOnly) {
     PickDrives({k100V, k100V, k70V});
     ASSERT_TRUE(SendStripParam(S(), *SlotId::Of(kFront), kSpeakerDriveParam, Ch(Output(0))).Applied());
 
-    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kFront), Ch(Output(2)), Ch(Output(0)), PageTab(S(), *SlotId::Of(kFront))).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kFront), Ch(Output(2)), Ch(Output(0)), test::PageTab(S(), *SlotId::Of(kFront))).Applied());
 
     EXPECT_EQ(Drives(kFront), (std::array<int32_t, 3>{k70V, k100V, k70V}));
     ExpectBehindUntouched();
@@ -109,7 +110,7 @@ TEST_P(ModelChangeOutputsTest, ARefreshShowsTheDeviceWideSettingsOnItsOwnEditorO
     uint8_t& drive = GetParam().type == 3 ? S().Slots[kFront].ParamImage860R.Dsp.at(at) : S().Slots[kFront].ParamImageStd.Dsp.at(at);
     drive = 16 + 4;  // Right and Sub on 70 V
 
-    ApplyImageToEditor(S(), *SlotId::Of(kFront));
+    ApplyImageToEditor(test::EditorFamilyOf(S(), *SlotId::Of(kFront)));
 
     const EditorControls& front = Editor(kFront).Ctl();
     EXPECT_TRUE(front.OptionMeterMode[0].Value());

@@ -19,6 +19,7 @@
 #include "shell/editor_constants.h"
 #include "shell/model_change.h"
 #include "../shell/channel_numbers.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -91,7 +92,7 @@ TEST_P(ModelChangeTest, AChannelCopysGainReachesTheOpenEditor) {
     EditGainTo45(src);
     ASSERT_NE(GainShown(dst), (Shown{45, "-10"}));
 
-    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kOpen), Ch(src), Ch(dst), PageTab(S(), *SlotId::Of(kOpen))).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kOpen), Ch(src), Ch(dst), test::PageTab(S(), *SlotId::Of(kOpen))).Applied());
 
     EXPECT_EQ(GainShown(dst), (Shown{45, "-10"}));
     EXPECT_FALSE(EditorMade(kClosed));
@@ -104,7 +105,7 @@ TEST_P(ModelChangeTest, AChannelCopyShowsTheDestinationPageOnItsOwnEditorOnly) {
     const int16_t dst = GetParam().out1;
     // The user has the destination's page on view in both editors.
     for (const int16_t slot : {kOpen, kClosed}) rt->UserClick(Editor(slot).Array<ui::Image>("ImgNameTab")[dst]);
-    ASSERT_EQ(FoundEditorControls(S(), *SlotId::Of(kOpen))->CurChannel.Number(), dst);
+    ASSERT_EQ(test::FoundEditorControls(S(), *SlotId::Of(kOpen))->CurChannel.Number(), dst);
     // The source's high-pass: 123 Hz, slope item 3.
     ASSERT_TRUE(SetXover(S(), *SlotId::Of(kOpen), Ch(src), 0, 123, 3).Applied());
     const EditorControls& other = Editor(kClosed).Ctl();
@@ -112,7 +113,7 @@ TEST_P(ModelChangeTest, AChannelCopyShowsTheDestinationPageOnItsOwnEditorOnly) {
     const int32_t otherSlope = other.ComboHpLpS[0].ListIndex();
     for (auto& sim : sims) sim->ClearRequests();
 
-    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kOpen), Ch(src), Ch(dst), PageTab(S(), *SlotId::Of(kOpen))).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(kOpen), Ch(src), Ch(dst), test::PageTab(S(), *SlotId::Of(kOpen))).Applied());
 
     EXPECT_EQ(Editor(kOpen).Ctl().TextHpLpF[0].Text(), "123");
     EXPECT_EQ(Editor(kOpen).Ctl().ComboHpLpS[0].ListIndex(), 3);
@@ -208,7 +209,7 @@ TEST_P(TwoEditorsTest, ACopiedChannelsDelayPolarityAndMuteReachTheirOwnEditorOnl
     EditOutput(src);
     ASSERT_NE(SettingsShown(0, dst), Edited());
 
-    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(0), Ch(src), Ch(dst), PageTab(S(), *SlotId::Of(0))).Applied());
+    ASSERT_TRUE(CopyOutputChannel(S(), *SlotId::Of(0), Ch(src), Ch(dst), test::PageTab(S(), *SlotId::Of(0))).Applied());
 
     EXPECT_EQ(SettingsShown(0, dst), Edited());
     EXPECT_EQ(SettingsShown(1, dst), behind);

@@ -15,6 +15,7 @@
 #include "link/device_text.h"
 #include "ui/pointer_scope.h"
 #include "ui/ui.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -81,7 +82,7 @@ TEST_P(PresetFromList, ABlockTheDeviceDoesNotTakeEndsTheLoadAsAFailure) {
         rt->UserClick(editor.Ctl().ImageBtn[0]);
     } else {
         SendResult got;
-        rt->Dispatch([&] { got = LoadPresetFile(*rt, S(), *SlotId::Of(0)); });
+        rt->Dispatch([&] { got = LoadPresetFile(*rt, test::EditorFamilyOf(S(), *SlotId::Of(0))); });
         EXPECT_TRUE(got.Failed());
         EXPECT_TRUE(got.Lost());
     }

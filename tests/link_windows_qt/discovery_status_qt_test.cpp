@@ -90,7 +90,7 @@ TEST(ConnectTcpOnQt, WhileASlowDeviceIsAwaitedTheStatusLineShowsItsAddress) {
             line->removeEventFilter(&paints);
 
             EXPECT_EQ(outcome, ConnectOutcome::DeviceList);
-            EXPECT_EQ(s->LastDevSlot, 1);
+            EXPECT_EQ(s->LastDevSlot, SlotId::Of(1));
             const std::string second = "Searching device [IP:" + test::FoundAddress(1) + "], please wait.....";
             EXPECT_NE(std::find(paints.texts.begin(), paints.texts.end(), second), paints.texts.end())
                 << "the second address was never drawn while its device was awaited";

@@ -8,6 +8,7 @@
 #include "programs_fixture.h"
 #include "shell/tables.h"
 #include "../shell/channel_numbers.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -42,8 +43,8 @@ protected:
 TEST_F(RecallTest, RecallsReadsBackAndRefreshesTheEditorWithoutSending) {
     Open(0);
     StoreInDevice(2);
-    FoundEditorControls(S(), *SlotId::Of(kSlot))->CurTab = 0;
-    FoundEditorControls(S(), *SlotId::Of(kSlot))->CurChannel = Ch(0);
+    test::FoundEditorControls(S(), *SlotId::Of(kSlot))->CurTab = 0;
+    test::FoundEditorControls(S(), *SlotId::Of(kSlot))->CurChannel = Ch(0);
     EXPECT_FALSE(Recall(2));
 
     const auto sent = Sent();
@@ -115,8 +116,8 @@ TEST_F(RecallTest, EndsEarlyWhenTheDeviceHasNoSuchProgramOrStopsAnswering) {
 TEST_F(RecallTest, WithTheDelayOrGainPageShownTheChannelPageIsNotRefreshed) {
     Open(0);
     StoreInDevice(1);
-    FoundEditorControls(S(), *SlotId::Of(kSlot))->CurTab = 9;
-    FoundEditorControls(S(), *SlotId::Of(kSlot))->CurChannel = Ch(0);
+    test::FoundEditorControls(S(), *SlotId::Of(kSlot))->CurTab = 9;
+    test::FoundEditorControls(S(), *SlotId::Of(kSlot))->CurChannel = Ch(0);
     const std::string freqShown = F().TxtEqFreq[0].Text();
     Recall(1);
     EXPECT_EQ(F().GainText[0].Text(), "-10");

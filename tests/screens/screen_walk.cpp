@@ -42,6 +42,7 @@
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/runtime.h"
+#include "../editor/found_editor.h"
 
 namespace sonvela::screens {
 namespace {
@@ -296,7 +297,7 @@ void WalkWindows(const Visitor& visit) {
     }
 
     // The device list with a row per device and the widest row it can get.
-    s.LastDevSlot = 4;
+    s.LastDevSlot = SlotId::Of(4);
     app->DeviceList().Show();
     for (int type = 0; type < 4; ++type) {
         const SlotId row = SlotId::Of(type).value();
@@ -342,8 +343,8 @@ void WalkWindows(const Visitor& visit) {
         WhileModal(rt, editorWindow, "recall-" + type, [&] { ShowProgramDialog(ProgramDialog::Read, s, id); }, visit);
         WhileModal(rt, editorWindow, "project-save-" + type, [&] { ShowProjectDialog(s, id, kProjectSave); }, visit);
         WhileModal(rt, editorWindow, "project-store-" + type, [&] { ShowProjectDialog(s, id, kProjectStore); }, visit);
-        WhileModal(rt, editorWindow, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, *SlotId::Of(slot), kCopyInputChannels, PageTab(s, *SlotId::Of(slot))); }, visit);
-        WhileModal(rt, editorWindow, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, *SlotId::Of(slot), kCopyOutputChannels, PageTab(s, *SlotId::Of(slot))); }, visit);
+        WhileModal(rt, editorWindow, "copy-inputs-" + type, [&] { ShowFrmCopyOut(rt, s, *SlotId::Of(slot), kCopyInputChannels, test::PageTab(s, *SlotId::Of(slot))); }, visit);
+        WhileModal(rt, editorWindow, "copy-outputs-" + type, [&] { ShowFrmCopyOut(rt, s, *SlotId::Of(slot), kCopyOutputChannels, test::PageTab(s, *SlotId::Of(slot))); }, visit);
         WhileModal(rt, editorWindow, "sleep-" + type, [&] { ShowFrmSleepEdit(rt, s, id); }, visit);
         WhileModal(rt, editorWindow, "ip-" + type, [&] { ShowProgramDialog(ProgramDialog::IPSetting, s, id); }, visit);
         // The trigger dialog also with "Standby Mirroring" ticked: the output's mode list greyed.

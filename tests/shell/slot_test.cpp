@@ -16,8 +16,8 @@
 namespace sonvela {
 namespace {
 
-// Numbers a slot can be asked for: a device list row, a connection index, a stored LinkId (255
-// stands for none) or a value gone wrong. Only 0..32 name a slot; none is taken for slot 0 or 32.
+// Numbers a slot can be asked for: a device list row, a connection index or a
+// value gone wrong. Only 0..32 name a slot; none is taken for slot 0 or 32.
 TEST(SlotId, OnlyTheNumbers0To32NameASlot) {
     struct Case {
         int64_t n;
