@@ -143,11 +143,11 @@ QWidget* GraphWidget() { return ui::QtBackend::WidgetOf(g_editor->form->GraphPic
 
 // What an image load does with the curves, then the page's redraw of the channel on view.
 void RefreshCurves(Shared& s) {
-    ui::PictureBox* graph = EditorGraph(s, kSlot).picture;
+    ui::PictureBox* graph = EditorGraph(test::EditorFamilyOf(s, kSlot)).picture;
     ClearForGrid(*graph);
-    DrawRespGrid(s, kSlot);
+    DrawRespGrid(test::EditorFamilyOf(s, kSlot));
     MarkCurvesStale(FamilyOf(s, kSlot));
-    RedrawChannelResp(s, kSlot, ChannelId::Of(test::FoundEditorControls(s, kSlot)->CurTab));
+    RedrawChannelResp(test::EditorFamilyOf(s, kSlot), ChannelId::Of(test::FoundEditorControls(s, kSlot)->CurTab));
 }
 
 // The moved band takes frequency hz in the image, as its row stores it.
@@ -167,7 +167,7 @@ void MoveBand(Shared& s, int step) {
     const double hz = std::floor(base * (1.0 + 0.01 * (step % 20)));
     g_settings.EqFreq[kMovedBand] = hz;
     KeepBand(s, hz);
-    RedrawBandResp(s, kSlot, kMovedBand);
+    RedrawBandResp(test::EditorFamilyOf(s, kSlot), kMovedBand);
 }
 
 // Shown one pixel narrower, then given its size back unpainted: the next paint starts on a new
@@ -197,12 +197,12 @@ void Measure(benchmark::State& state, QWidget* w, bool first, ui::PictureBox* gr
 
 void MeasureRefresh(benchmark::State& state, bool first) {
     Shared& s = *g_editor->s;
-    Measure(state, GraphWidget(), first, EditorGraph(s, kSlot).picture, [&s](int) { RefreshCurves(s); });
+    Measure(state, GraphWidget(), first, EditorGraph(test::EditorFamilyOf(s, kSlot)).picture, [&s](int) { RefreshCurves(s); });
 }
 
 void MeasureBandChange(benchmark::State& state, bool first) {
     Shared& s = *g_editor->s;
-    Measure(state, GraphWidget(), first, EditorGraph(s, kSlot).picture, [&s](int n) { MoveBand(s, n); });
+    Measure(state, GraphWidget(), first, EditorGraph(test::EditorFamilyOf(s, kSlot)).picture, [&s](int n) { MoveBand(s, n); });
     MoveBand(s, 0);
 }
 
@@ -261,7 +261,7 @@ bool GraphHoldsOneCurve(const char* when) {
 // A first draw shows what a draw from the kept grid shows, on both paths.
 bool FirstDrawsAlike() {
     Shared& s = *g_editor->s;
-    ui::PictureBox* graph = EditorGraph(s, kSlot).picture;
+    ui::PictureBox* graph = EditorGraph(test::EditorFamilyOf(s, kSlot)).picture;
     QWidget* w = GraphWidget();
     bool alike = true;
     for (const bool band : {false, true}) {

@@ -29,8 +29,6 @@ namespace {
 // and nothing is sent. Nothing waits in between, so the boxes it repaints at once paint together at
 // its end.
 void ApplyImageOf(const EditorFamily& fam) {
-    Shared& s = fam.S();
-    const SlotId slot = fam.Slot();
     const ui::Runtime::RefreshHold together(fam.Window()->Rt());
     TakeImage(fam);
 
@@ -46,7 +44,7 @@ void ApplyImageOf(const EditorFamily& fam) {
     graph.Cls();
     graph.SetDrawWidth(1);
     graph.SetForeColor(kGridPen);
-    DrawRespGrid(s, slot);
+    DrawRespGrid(fam);
 
     ShowNameTabs(fam);
     if (fam.L.meterPoints) {

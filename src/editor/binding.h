@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "ui/ui.h"
 
@@ -27,11 +28,11 @@ enum class BoundPage : uint8_t { Delay, Level };
 enum class PieceIndex : uint8_t { Channel, Output, Single };
 
 // Where element i of a piece sits in one window family: in element i of container `in` (or element
-// inIndex of it, when inIndex >= 0), at left + dx * i, top + dy * i.
+// element *inIndex of it, when given), at left + dx * i, top + dy * i.
 struct PiecePlace {
     BoundPage page;
     const char* in;
-    int16_t inIndex = -1;
+    std::optional<int16_t> inIndex = std::nullopt;
     double left = 0, top = 0, width = 0, height = 0;
     double dx = 0, dy = 0;
     // A place is written at namespace scope, as a form table is, so the list lives as long as it.

@@ -9,7 +9,7 @@ namespace {
 
 void AddPiece(ui::Form& w, const Piece& p, const PiecePlace& at, int16_t i) {
     const int16_t element = p.index == PieceIndex::Single ? int16_t{-1} : i;
-    const ui::ContainerRef in{at.in, at.in == nullptr ? int16_t{-1} : at.inIndex >= 0 ? at.inIndex : i};
+    const ui::ContainerRef in{at.in, at.in == nullptr ? int16_t{-1} : at.inIndex.value_or(i)};
     const ui::ControlRow row{p.kind, p.name, element, in, at.left + at.dx * i, at.top + at.dy * i, at.width, at.height, at.props};
     w.AddControls(std::span<const ui::ControlRow>(&row, 1));
 }

@@ -35,7 +35,7 @@ SendResult SendBandRow(const EditorFamily& fam, int16_t index, std::span<const B
     if (sent.Failed()) return sent;
     SendResult r = LinkEqBand(fam.S(), fam.Slot(), b->ch, index);
     if (r.Failed()) return r;
-    RedrawBandResp(fam.S(), fam.Slot(), b->band);
+    RedrawBandResp(fam, b->band);
     return r;
 }
 
@@ -72,7 +72,7 @@ void EqFlat(EditorForm& f) {
     if (ExchangeEnded(f, FlattenEq(WindowFamily(f)))) return;
     if (ExchangeEnded(f, LinkEqFlat(s, f.Slot(), f.Ctl().CurChannel))) return;
     const int16_t tab = f.Ctl().CurTab;
-    if (tab < 8) RedrawChannelResp(s, f.Slot(), ChannelId::Of(tab));
+    if (tab < 8) RedrawChannelResp(WindowFamily(f), ChannelId::Of(tab));
 }
 
 void TxtEqFreq_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {

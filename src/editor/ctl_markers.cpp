@@ -54,7 +54,7 @@ void ShowReadout(EditorForm& f, double freq, double gain) {
 // A drag the device did not take: the band's controls, marker and curve as the model holds it.
 void TakeBackDrag(EditorForm& f, int16_t row, int16_t band) {
     ShowEqBand(WindowFamily(f), row);
-    RedrawBandResp(f.S(), f.Slot(), band);
+    RedrawBandResp(WindowFamily(f), band);
 }
 
 void BandMarkers_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
@@ -112,7 +112,7 @@ void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /
     f.Drag().MarkerHz = freq;
     f.Drag().MarkerDb = gain;
     ShowReadout(f, freq, gain);
-    RedrawBandPreview(s, f.Slot(), b->band, freq, gain);
+    RedrawBandPreview(WindowFamily(f), b->band, freq, gain);
 }
 
 void BandMarkers_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {

@@ -31,7 +31,7 @@ void ApplyXover(EditorForm& f, int16_t k) {
     const EditorFamily fam = WindowFamily(f);
     if (ExchangeEnded(f, SendXover(fam, k, XoverControlEdits(fam, k)))) return;
     if (ExchangeEnded(f, LinkXover(s, f.Slot(), ch, k))) return;
-    RedrawXoverResp(s, f.Slot(), XoverFilter(L, ch, k));
+    RedrawXoverResp(fam, XoverFilter(L, ch, k));
 }
 
 }  // namespace

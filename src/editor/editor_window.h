@@ -150,7 +150,7 @@ void ShowReadAgain(W& f, Shared& s) {
     f.ShowLockState();
     if (f.CurTab < kTabDelays) {
         ShowChannelPage(fam);
-        RedrawChannelResp(s, slot, ChannelId::Of(f.CurTab));
+        RedrawChannelResp(fam, ChannelId::Of(f.CurTab));
     }
     d.DevDataValid = true;
     ShowDeviceRow(fam, kStandbyParam);

@@ -62,8 +62,6 @@ void ShowEqCursorOf(const EditorFamily& fam) {
 
 SendResult FlattenEq(const EditorFamily& fam) {
     if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
-    Shared& s = fam.S();
-    const SlotId slot = fam.Slot();
     ChannelId ch = kAllChannels[0];
     if (!PageChannel(fam, ch)) return NothingSent();
     auto& knobs = fam.Ctl().ImgEQGain;
@@ -73,7 +71,7 @@ SendResult FlattenEq(const EditorFamily& fam) {
     for (int16_t i = first; i <= LastIndex(fam, ch); ++i) {
         knobs[i].SetPicture(normal);
         if (SendResult r = SendEqBandEdits(fam, i, flat); r.Failed()) return r;
-        RedrawBandResp(s, slot, static_cast<int16_t>(fam.L.eqBandBase[ch.Index()] + (i - first)));
+        RedrawBandResp(fam, static_cast<int16_t>(fam.L.eqBandBase[ch.Index()] + (i - first)));
     }
     return NothingSent();
 }

@@ -26,11 +26,18 @@ constexpr const char* kNotFoundText = " File not found. Try again.";
 constexpr const char* kWrongText = " File wrong.";
 constexpr const char* kProjectTitle = " Load Project";
 
+// The window handed to a file command while it is open: it owns the messages and shows the busy
+// pointer, the bar and the caption; a closed one takes none of them.
+ui::Form* OpenWindow(const EditorFamily& fam) {
+    ui::Form* window = fam.Window();
+    return window != nullptr && window->Loaded() ? window : nullptr;
+}
+
 // The editor's progress bar for the length of a load: shown from 0, hidden again on every way
 // out (a closed editor ignores both).
 class ProgressScope {
 public:
-    ProgressScope(const EditorFamily& fam, ui::Form* editor, double max) : bar_(BarOf(fam, editor)) {
+    explicit ProgressScope(const EditorFamily& fam, double max) : bar_(BarOf(fam)) {
         if (bar_ == nullptr) return;
         bar_->SetValue(0);
         bar_->SetVisible(true);
@@ -46,8 +53,8 @@ public:
     }
 
 private:
-    static ui::ProgressBar* BarOf(const EditorFamily& fam, const ui::Form* editor) {
-        return fam.Window() != nullptr && fam.Window() == editor ? &fam.Ctl().PresetProgress : nullptr;
+    static ui::ProgressBar* BarOf(const EditorFamily& fam) {
+        return OpenWindow(fam) != nullptr ? &fam.Ctl().PresetProgress : nullptr;
     }
     ui::ProgressBar* bar_;
 };
@@ -58,7 +65,7 @@ void ShowLoadedImage(const EditorFamily& fam) {
     const int16_t tab = PageTab(fam);
     if (tab < kTabDelays) {
         ShowChannelPage(fam);
-        RedrawChannelResp(fam.S(), fam.Slot(), ChannelId::Of(tab));
+        RedrawChannelResp(fam, ChannelId::Of(tab));
     }
 }
 
@@ -68,11 +75,13 @@ void ShowFileError(ui::Runtime& rt, const char* text, const char* title, ui::For
 
 }  // namespace
 
-void SavePresetFile(ui::Runtime& rt, Shared& s, SlotId slot) {
+void SavePresetFile(ui::Runtime& rt, const EditorFamily& fam) {
+    Shared& s = fam.S();
+    const SlotId slot = fam.Slot();
     const DeviceType& kind = TypeRow(s.Slot(slot).DevType);
     const auto path = ChooseFile(s, MainFileDialog::Presets, true, kind.PresetFilter.data(), kind.PresetFolder.data());
     if (!path) return;
-    if (!WritePresetFile(s, slot, *path)) ShowFileError(rt, kFileNotSavedText, kFileErrorTitle, EditorWindowOf(rt, s, slot));
+    if (!WritePresetFile(s, slot, *path)) ShowFileError(rt, kFileNotSavedText, kFileErrorTitle, OpenWindow(fam));
 }
 
 SendResult LoadPresetFile(ui::Runtime& rt, const EditorFamily& fam) {
@@ -83,7 +92,7 @@ SendResult LoadPresetFile(ui::Runtime& rt, const EditorFamily& fam) {
     const auto path = ChooseFile(s, MainFileDialog::Presets, false, kind.PresetFilter.data(), kind.PresetFolder.data(), &title);
     if (!path) return NothingSent();
     const ui::PointerScope mainBusy(rt.MdiMain(), ui::kPointerArrowHourglass);
-    ui::Form* editor = EditorWindowOf(rt, s, slot);
+    ui::Form* editor = OpenWindow(fam);
 
     const PresetFile file = ReadPresetFile(s, slot, *path);
     switch (file.Read) {
@@ -96,7 +105,7 @@ SendResult LoadPresetFile(ui::Runtime& rt, const EditorFamily& fam) {
     {
         const ui::PointerScope editorBusy(editor, ui::kPointerArrowHourglass);
         // The bar counts the blocks and the apply command, and is hidden before it is full.
-        ProgressScope progress(fam, editor, static_cast<double>(PresetBlocks(s, slot) + 3));
+        ProgressScope progress(fam, static_cast<double>(PresetBlocks(s, slot) + 3));
         sent = WritePresetToDevice(s, slot, file, [&progress] { progress.Step(); });
         if (sent.Failed()) return sent;
         ShowLoadedImage(fam);
@@ -107,13 +116,15 @@ SendResult LoadPresetFile(ui::Runtime& rt, const EditorFamily& fam) {
     return sent;
 }
 
-bool LoadProjectFile(ui::Runtime& rt, Shared& s, SlotId slot) {
+bool LoadProjectFile(ui::Runtime& rt, const EditorFamily& fam) {
+    Shared& s = fam.S();
+    const SlotId slot = fam.Slot();
     const DeviceType& kind = TypeRow(s.Slot(slot).DevType);
     const auto path = ChooseFile(s, MainFileDialog::Projects, false, kind.ProjectLoadFilter.data(), kind.ProjectFolder.data());
     if (!path) return false;
     switch (ReadProjectFile(s, slot, *path)) {
     case ProjectFileRead::Ok: return true;
-    case ProjectFileRead::Wrong: ShowFileError(rt, kWrongText, kProjectTitle, EditorWindowOf(rt, s, slot)); return false;
+    case ProjectFileRead::Wrong: ShowFileError(rt, kWrongText, kProjectTitle, OpenWindow(fam)); return false;
     case ProjectFileRead::Failed: return false;
     }
     return false;

@@ -1,7 +1,8 @@
 #pragma once
 // The editors' preset and project file buttons: the file dialog, the messages, the busy pointers,
 // the progress bar, the refresh and the caption around the file work of the command layer
-// (commands/preset_files.h, commands/project_file.h). Both editor families use them on their slot.
+// (commands/preset_files.h, commands/project_file.h). Both editor families use them on their slot; the
+// messages and busy pointers belong to the window that is handed them.
 
 #include <cstdint>
 
@@ -16,10 +17,10 @@ namespace ui {
 class Runtime;
 }
 
-// Writes the image record of `slot` to the file chosen in the save dialog. The file is replaced
+// Writes the image record of the window's slot to the file chosen in the save dialog. The file is replaced
 // only once the whole record is written; a failure shows " File not saved. Try again."
 // (" Error") and leaves an existing file as it was. Cancelling changes nothing.
-void SavePresetFile(ui::Runtime& rt, Shared& s, SlotId slot);
+void SavePresetFile(ui::Runtime& rt, const EditorFamily& fam);
 
 // Loads the file chosen in the open dialog into the image of the window's slot and the device
 // (WritePresetToDevice) with the editor's progress bar counting the blocks, refreshes the editor
@@ -31,10 +32,10 @@ void SavePresetFile(ui::Runtime& rt, Shared& s, SlotId slot);
 // the editor show the busy arrow while it runs and the default pointer after it.
 SendResult LoadPresetFile(ui::Runtime& rt, const EditorFamily& fam);
 
-// Lets the user choose a project file of `slot`'s model and reads it into the slot's program
+// Lets the user choose a project file of the window's slot's model and reads it into the slot's program
 // store (ReadProjectFile). True when it was read. A file of another model, one too short to hold
 // every program and a name that does not exist give " File wrong." (" Load Project"); they,
 // cancelling and any other fault give false with nothing changed. Sends nothing.
-bool LoadProjectFile(ui::Runtime& rt, Shared& s, SlotId slot);
+bool LoadProjectFile(ui::Runtime& rt, const EditorFamily& fam);
 
 }  // namespace sonvela

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "editor/editor_window.h"
 #include "editor/main_controls.h"
 #include "shell/state.h"
 #include "ui/ui.h"
@@ -37,11 +36,6 @@ std::optional<std::string> ChooseFile(const Shared& s, MainFileDialog which, boo
     if (main == nullptr) return std::nullopt;
     ui::CommonDialog& dialog = which == MainFileDialog::Presets ? main->PresetFileDialog : main->CommonDialogPrj;
     return ChooseFile(dialog, s, save, filter, subFolder, title);
-}
-
-ui::Form* EditorWindowOf(ui::Runtime& rt, const Shared& s, SlotId slot) {
-    const std::optional<int32_t> handle = OpenEditorHwnd(s, slot);
-    return handle ? rt.FormByHandle(*handle) : nullptr;
 }
 
 }  // namespace sonvela

@@ -34,8 +34,4 @@ enum class MainFileDialog { Presets, Projects };
 std::optional<std::string> ChooseFile(const Shared& s, MainFileDialog which, bool save, const std::string& filter,
                                       const char* subFolder, std::string* title = nullptr);
 
-// The open editor window of `slot` (either family), found by its window handle; nullptr when the
-// slot has none.
-ui::Form* EditorWindowOf(ui::Runtime& rt, const Shared& s, SlotId slot);
-
 }  // namespace sonvela

@@ -8,7 +8,7 @@
 #include "curves/curve_store.h"
 #include "curves/curves.h"
 #include "editor/editor_controls.h"
-#include "editor/family_editors.h"
+#include "editor/editor_family.h"
 #include "editor/frm_view_graph.h"
 #include "shell/device_types.h"
 
@@ -26,12 +26,6 @@ void MoveTop(ui::Label& l, double top) {
     if (l.Top() != top) l.SetTop(top);
 }
 
-// GraphPicture(0) of the slot's loaded window in `windows`, with its axis labels.
-GraphView GraphOf(SlotId slot, const FamilyEditors* windows) {
-    const EditorControls* c = windows != nullptr ? windows->Found(slot) : nullptr;
-    if (c == nullptr || !c->Window.Loaded()) return {};
-    return {&c->GraphPicture[0], &c->LblFreqGraph, &c->LblAmpGraph, &c->Scale};
-}
 
 std::span<const uint32_t> CurveColours(const Shared& s, SlotId slot) {
     return ViewGraphFamilyOf(TypeOf(s, slot).Family).curveColours;
@@ -39,7 +33,12 @@ std::span<const uint32_t> CurveColours(const Shared& s, SlotId slot) {
 
 }  // namespace
 
-GraphView EditorGraph(Shared& s, SlotId slot) { return GraphOf(slot, EditorsOf(s, TypeOf(s, slot).Family)); }
+// GraphPicture(0) of the window, with its axis labels.
+GraphView EditorGraph(const EditorFamily& fam) {
+    if (fam.Window() == nullptr || !fam.Window()->Loaded()) return {};
+    const EditorControls& c = fam.Ctl();
+    return {&c.GraphPicture[0], &c.LblFreqGraph, &c.LblAmpGraph, &c.Scale};
+}
 
 void ClearForGrid(ui::PictureBox& picture) {
     picture.Cls();
@@ -86,51 +85,51 @@ void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const dou
     picture.Polyline(points);
 }
 
-void DrawRespGrid(Shared& s, SlotId slot) { DrawGraphGrid(EditorGraph(s, slot), kEditorGrid); }
+void DrawRespGrid(const EditorFamily& fam) { DrawGraphGrid(EditorGraph(fam), kEditorGrid); }
 
-void RedrawChannelResp(Shared& s, SlotId slot, std::optional<ChannelId> ch) {
-    const GraphView g = EditorGraph(s, slot);
+void RedrawChannelResp(const EditorFamily& fam, std::optional<ChannelId> ch) {
+    const GraphView g = EditorGraph(fam);
     if (g.picture == nullptr) return;
     ClearForGrid(*g.picture);
     DrawGraphGrid(g, kEditorGrid);
-    const std::span<const uint32_t> colours = CurveColours(s, slot);
+    const std::span<const uint32_t> colours = CurveColours(fam.S(), fam.Slot());
     if (!ch || ch->Index() >= colours.size()) return;
-    DrawCurve(*g.picture, *g.scale, StoredCurveY(s, *g.scale, slot, *ch), colours[ch->Index()]);
+    DrawCurve(*g.picture, *g.scale, StoredCurveY(fam.S(), *g.scale, fam.Slot(), *ch), colours[ch->Index()]);
 }
 
 namespace {
 
 // The channel `recompute` returns, redrawn.
 template <class Recompute>
-void RedrawRecomputed(Shared& s, SlotId slot, Recompute recompute) {
-    if (const std::optional<ChannelId> ch = recompute(slot, FamilyOf(s, slot))) RedrawChannelResp(s, slot, ch);
+void RedrawRecomputed(const EditorFamily& fam, Recompute recompute) {
+    if (const std::optional<ChannelId> ch = recompute(fam.S(), fam.Slot(), FamilyOf(fam.S(), fam.Slot()))) RedrawChannelResp(fam, ch);
 }
 
 }  // namespace
 
-void RedrawBandResp(Shared& s, SlotId slot, int16_t band) {
-    RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) {
+void RedrawBandResp(const EditorFamily& f, int16_t band) {
+    RedrawRecomputed(f, [&](Shared& s, SlotId at, const Family& fam) {
         RenewBandCurve(fam, band);
         return ChannelOfBand(CurveLayoutOf(s, at), band);
     });
 }
 
-void RedrawBandPreview(Shared& s, SlotId slot, int16_t band, double hz, double db) {
-    RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) { return UpdateBandResp(s, at, band, EqBandShapeAt(fam, band, hz, db)); });
+void RedrawBandPreview(const EditorFamily& f, int16_t band, double hz, double db) {
+    RedrawRecomputed(f, [&](Shared& s, SlotId at, const Family& fam) { return UpdateBandResp(s, at, band, EqBandShapeAt(fam, band, hz, db)); });
 }
 
-void RedrawXoverResp(Shared& s, SlotId slot, int16_t k) {
-    RedrawRecomputed(s, slot, [&](SlotId at, const Family& fam) -> std::optional<ChannelId> {
+void RedrawXoverResp(const EditorFamily& f, int16_t k) {
+    RedrawRecomputed(f, [&](Shared& s, SlotId at, const Family& fam) -> std::optional<ChannelId> {
         if (k < 0 || k >= static_cast<int16_t>(kXovers)) return std::nullopt;
         RenewXoverCurve(fam, k);
         return ChannelOfXover(CurveLayoutOf(s, at), k);
     });
 }
 
-void RenderCurveChange(Shared& s, SlotId slot, ChannelId ch, int16_t onView) {
+void RenderCurveChange(const EditorFamily& fam, ChannelId ch, int16_t onView) {
     // Another channel's curve clears the curve on view: the code that changed it draws that again
     // (a link's edit, a copy onto a channel of the kind on view), as the graph showed it before.
-    RedrawChannelResp(s, slot, ch.Number() == onView ? std::optional(ch) : std::nullopt);
+    RedrawChannelResp(fam, ch.Number() == onView ? std::optional(ch) : std::nullopt);
 }
 
 }  // namespace sonvela

@@ -1,7 +1,7 @@
 #pragma once
 // The response graph as the editors draw it: its grid and the channel curves on the editor of a
 // slot and in the View All windows. The curves layer computes (curves/curves.h, curves/graph.h); this
-// finds the slot's editor and draws what it placed. The layers below tell a changed curve through
+// draws what it placed on the window it is handed. The layers below tell a changed curve through
 // ModelChange{ModelPart::Curve, ch}, which RenderCurveChange draws.
 //
 // Each grid sets the scale of its own graph (a GraphScale, shell/graph_scale.h, that the graph's
@@ -20,6 +20,8 @@
 #include "ui/ui.h"
 
 namespace sonvela {
+
+class EditorFamily;
 
 inline constexpr uint32_t kGridPen = 0x505050;  // RGB(80, 80, 80)
 inline constexpr int16_t kGridPenWidth = 1;
@@ -52,9 +54,8 @@ struct GraphView {
     GraphScale* scale = nullptr;
 };
 
-// The graph of the slot's editor (of its device's family); empty while that editor is not
-// loaded. Never creates a window.
-GraphView EditorGraph(Shared& s, SlotId slot);
+// The graph of the window of `fam`; empty while that window is not loaded. Never creates a window.
+GraphView EditorGraph(const EditorFamily& fam);
 
 // What differs between the editor's grid and View All's: the tops of the level labels k and
 // k + 10 (k = 0..6) at the design width of 12600 twips, and the direction of the lines.
@@ -81,22 +82,22 @@ void DrawCurve(ui::PictureBox& picture, const GraphScale& g, std::span<const dou
 
 // Draws the grid on the editor graph with the picture's current pen and sets that graph's scale
 // (EditorControls::Scale). Nothing while the editor is not loaded.
-void DrawRespGrid(Shared& s, SlotId slot);
+void DrawRespGrid(const EditorFamily& fam);
 // Clears the editor graph and draws the grid and the stored curve of channel ch (the grid alone
 // without a channel, or for one the family lacks). Nothing while the editor is not loaded.
-void RedrawChannelResp(Shared& s, SlotId slot, std::optional<ChannelId> ch);
+void RedrawChannelResp(const EditorFamily& fam, std::optional<ChannelId> ch);
 
 // An edit of the editor's own: redraws the channel of one EQ band (or crossover filter k) on the
 // editor graph, the band's curve and its channel's sum read fresh from the model (a marker's
 // preview in its place dropped: RenewBandCurve, RenewXoverCurve).
-void RedrawBandResp(Shared& s, SlotId slot, int16_t band);
-void RedrawXoverResp(Shared& s, SlotId slot, int16_t k);
+void RedrawBandResp(const EditorFamily& fam, int16_t band);
+void RedrawXoverResp(const EditorFamily& fam, int16_t k);
 // The same for a band marker on its way: the band's curve with frequency hz and gain db, the
 // model left as it is (EqBandShapeAt).
-void RedrawBandPreview(Shared& s, SlotId slot, int16_t band, double hz, double db);
+void RedrawBandPreview(const EditorFamily& fam, int16_t band, double hz, double db);
 
 // ModelChange{ModelPart::Curve, ch}: the curve of channel ch changed in the store. Redraws the grid
 // and ch's curve when ch is the channel on view (`onView`), the grid alone for another channel.
-void RenderCurveChange(Shared& s, SlotId slot, ChannelId ch, int16_t onView);
+void RenderCurveChange(const EditorFamily& fam, ChannelId ch, int16_t onView);
 
 }  // namespace sonvela

@@ -182,8 +182,6 @@ void ShowStrip(const EditorFamily& fam) {
 
 void RenderModelChange(const EditorFamily& fam, const ModelChange& change) {
     if (fam.Window() == nullptr) return;
-    Shared& s = fam.S();
-    const SlotId slot = fam.Slot();
     if (const ChannelParam* p = StripRowOf(change)) {
         ShowStripParam(fam, *p, change.ch);
         return;
@@ -193,7 +191,7 @@ void RenderModelChange(const EditorFamily& fam, const ModelChange& change) {
     case ModelPart::ChannelSettings: ShowCopiedSettings(fam, change.ch); return;
     case ModelPart::EqCursor: ShowEqCursor(fam); return;
     case ModelPart::InputMixer: ShowRouting(fam, kInputMixerBlock, change.ch); return;
-    case ModelPart::Curve: RenderCurveChange(s, slot, change.ch, fam.Ctl().CurTab); return;
+    case ModelPart::Curve: RenderCurveChange(fam, change.ch, fam.Ctl().CurTab); return;
     default: return;  // a row's part, shown above
     }
 }

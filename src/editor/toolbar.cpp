@@ -16,7 +16,7 @@ void ToolbarClick(ui::Runtime& rt, const EditorFamily& fam, int16_t index) {
     const FlagGuard<bool> modal(s.ModalOpen, true);
     switch (static_cast<Tool>(index)) {
     case Tool::LoadPreset: Handled(LoadPresetFile(rt, fam)); break;
-    case Tool::SavePreset: SavePresetFile(rt, s, slot); break;
+    case Tool::SavePreset: SavePresetFile(rt, fam); break;
     case Tool::StoreProgram: ShowProgramDialog(ProgramDialog::Store, s, slot); break;
     case Tool::RecallProgram: ShowProgramDialog(ProgramDialog::Read, s, slot); break;
     case Tool::Version:
@@ -32,7 +32,7 @@ void ToolbarClick(ui::Runtime& rt, const EditorFamily& fam, int16_t index) {
         ShowProjectDialog(s, slot, kProjectSave);
         break;
     case Tool::LoadProject:
-        if (LoadProjectFile(rt, s, slot)) {
+        if (LoadProjectFile(rt, fam)) {
             ShowProjectDialog(s, slot, kProjectStore);
         }
         break;

@@ -198,7 +198,7 @@ std::string EqGainTextOf(const ValueFamily&, const Shared& s, int16_t, uint8_t b
 
 void EqBandCurve(const EditorFamily& fam, const ValueEdit& e) {
     int16_t band = 0;
-    if (EqBandOfIndex(fam.S(), fam.Slot(), e.ch, e.index, band)) RedrawBandResp(fam.S(), fam.Slot(), band);
+    if (EqBandOfIndex(fam.S(), fam.Slot(), e.ch, e.index, band)) RedrawBandResp(fam, band);
 }
 
 // The handlers of a family whose pieces are control arrays (the handler gets the element's index).

@@ -120,21 +120,20 @@ void Editor860RWindow::InputPlusLabels_Click(int16_t index) { SetPageTab(static_
 // Once View All has closed, recomputing a curve of the channel redraws this graph.
 void Editor860RWindow::ImgViewAll_Click() {
     ShowViewAll(S(), Slot());
-    RedrawBandResp(S(), Slot(), EqBandBase860R[CurChannel.Index()]);
+    RedrawBandResp(WindowFamily(*this), EqBandBase860R[CurChannel.Index()]);
 }
 
 void Editor860RWindow::LblViewAll_Click() {
     ShowViewAll(S(), Slot());
     const ChannelId ch = CurChannel;
     if (ch.Number() < kInputs860R) {
-        RedrawBandResp(S(), Slot(), EqBandBase860R[ch.Index()]);
+        RedrawBandResp(WindowFamily(*this), EqBandBase860R[ch.Index()]);
     } else {
-        RedrawXoverResp(S(), Slot(), XoverFilter(Family860R(S(), Slot()).L, ch, 0));
+        RedrawXoverResp(WindowFamily(*this), XoverFilter(Family860R(S(), Slot()).L, ch, 0));
     }
 }
 
 void Editor860RWindow::SetPageTab(int16_t tab, bool afresh) {
-    Shared& s = S();
     // Tab 7 has no channel behind it: it and unknown tabs leave everything as it is.
     if (!IsPageTab(tab, kChannels860R)) return;
     if (CurTab == tab && !afresh) return;
@@ -144,7 +143,7 @@ void Editor860RWindow::SetPageTab(int16_t tab, bool afresh) {
         CurChannel = *ch;
         SetPageChannel();
         ShowChannelPage(WindowFamily(*this));
-        RedrawChannelResp(s, Slot(), ChannelId::Of(tab));
+        RedrawChannelResp(WindowFamily(*this), ChannelId::Of(tab));
     } else if (tab == kTabDelays) {
         SetPageDelays();
     } else {

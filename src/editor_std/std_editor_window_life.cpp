@@ -190,16 +190,16 @@ void StdEditorWindow::BlockLabels_Click(int16_t index) {
 void StdEditorWindow::ImgViewAll_Click() {
     ShowViewAll(S(), Slot());
     const ChannelId ch = std::min(CurChannel, kAllChannels[4]);
-    RedrawBandResp(S(), Slot(), EqBandBaseStd[ch.Index()]);
+    RedrawBandResp(WindowFamily(*this), EqBandBaseStd[ch.Index()]);
 }
 
 void StdEditorWindow::LblViewAll_Click() {
     ShowViewAll(S(), Slot());
     const ChannelId ch = std::min(CurChannel, kAllChannels[4]);
     if (ch.Number() < 2) {
-        RedrawBandResp(S(), Slot(), EqBandBaseStd[ch.Index()]);
+        RedrawBandResp(WindowFamily(*this), EqBandBaseStd[ch.Index()]);
     } else {
-        RedrawXoverResp(S(), Slot(), XoverFilter(kFamilyStd, ch, 0));
+        RedrawXoverResp(WindowFamily(*this), XoverFilter(kFamilyStd, ch, 0));
     }
 }
 
@@ -216,7 +216,7 @@ void StdEditorWindow::SetPageTab(int16_t tab, bool afresh) {
         CurTab = tab;
         SetPageChannel();
         ShowChannelPage(WindowFamily(*this));
-        RedrawChannelResp(s, Slot(), ChannelId::Of(tab));
+        RedrawChannelResp(WindowFamily(*this), ChannelId::Of(tab));
     } else if (tab == kTabDelays) {
         CurTab = tab;
         SetPageDelays();

@@ -99,7 +99,7 @@ void FrmRead::RecallProgram(int16_t prog) {
         const int16_t tab = editor->CurTab;
         if (tab < 8) {
             ShowChannelPage(fam);
-            RedrawChannelResp(s, slot, ChannelId::Of(tab));
+            RedrawChannelResp(fam, ChannelId::Of(tab));
         }
         s.Slot(slot).DevData.CurProgName = s.Slot(slot).DevData.ProgName[static_cast<std::size_t>(prog)];
         ShowProgramLoaded(s, slot_, editor, prog);

@@ -354,7 +354,7 @@ TEST_F(CopyLinksTest, ALinkedBandEditLeavesTheMembersCurveOffTheGraphOfTheChanne
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(band + kOutputBands)), 10);  // Right's first band took it
     const std::vector<ui::DrawItem> drawn = F().GraphPicture[0].DrawnItems();
     for (const ui::DrawItem& item : drawn) EXPECT_NE(item.color, CurveColourStd[3]);
-    RedrawChannelResp(S(), kSlot, ChannelId::Of(2));
+    RedrawChannelResp(test::EditorFamilyOf(S(), kSlot), ChannelId::Of(2));
     EXPECT_EQ(drawn, F().GraphPicture[0].DrawnItems());
 }
 

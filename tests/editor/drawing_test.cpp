@@ -7,6 +7,7 @@
 
 #include "curves/curve_store.h"
 #include "editor/graph_view.h"
+#include "found_editor.h"
 #include "graph_fixture.h"
 
 namespace sonvela {
@@ -34,7 +35,7 @@ TEST_F(DrawingTest, RedrawDrawsGridDotAndSegmentsInTheChannelColour) {
     c[1] = 0.75;    // y 1579.5 -> 1580
     c[2] = -0.25;   // y 1633.5 -> 1634
     c[780] = 12;    // 1 kHz
-    RedrawChannelResp(S(), kSlot, ChannelId::Of(3));
+    RedrawChannelResp(test::EditorFamilyOf(S(), kSlot), ChannelId::Of(3));
     const auto& d = Drawn();
     ASSERT_EQ(d.size(), 37u + 1 + 1583);
     for (size_t i = 0; i < 37; ++i) {
@@ -71,7 +72,7 @@ TEST_F(DrawingTest, RedrawDrawsGridDotAndSegmentsInTheChannelColour) {
 TEST_F(DrawingTest, NeverComputedSlotDrawsTheZeroLine) {
     Open();
     S().Slot(kSlot).Curves.reset();
-    RedrawChannelResp(S(), kSlot, ChannelId::Of(0));
+    RedrawChannelResp(test::EditorFamilyOf(S(), kSlot), ChannelId::Of(0));
     const auto& d = Drawn();
     ASSERT_EQ(d.size(), 37u + 1584);
     for (size_t i = 38; i < d.size(); ++i) {
@@ -85,13 +86,13 @@ TEST_F(DrawingTest, NeverComputedSlotDrawsTheZeroLine) {
 TEST_F(DrawingTest, AChannelTheFamilyLacksLeavesTheGridAlone) {
     Open();
     Chan(2).fill(3);
-    RedrawChannelResp(S(), kSlot, ChannelId::Of(5));
+    RedrawChannelResp(test::EditorFamilyOf(S(), kSlot), ChannelId::Of(5));
     EXPECT_EQ(Drawn().size(), 37u);
     EXPECT_EQ(Graph().DrawWidth(), 1);
     EXPECT_EQ(Graph().ForeColor(), kGridPen);
 
     // The next channel drawn still takes its own colour.
-    RedrawChannelResp(S(), kSlot, ChannelId::Of(2));
+    RedrawChannelResp(test::EditorFamilyOf(S(), kSlot), ChannelId::Of(2));
     ASSERT_EQ(Drawn().size(), 37u + 1584);
     EXPECT_EQ(Drawn().back().color, 0xFF00FFu);  // Left magenta
 }
@@ -104,7 +105,7 @@ TEST_F(DrawingTest, FarAndBrokenValuesDrawWithoutFault) {
     c[200] = -1e300;
     c[300] = std::numeric_limits<double>::quiet_NaN();
     c[400] = std::numeric_limits<double>::infinity();
-    RedrawChannelResp(S(), kSlot, ChannelId::Of(4));
+    RedrawChannelResp(test::EditorFamilyOf(S(), kSlot), ChannelId::Of(4));
     const auto& d = Drawn();
     // The segments ending at and starting from a point that is not finite are left out.
     ASSERT_EQ(d.size(), 37u + 1584 - 4);
@@ -121,20 +122,20 @@ TEST_F(DrawingTest, FarAndBrokenValuesDrawWithoutFault) {
 
 TEST_F(DrawingTest, ClosedEditorOrAn860RDrawsNothingAndMakesNoWindow) {
     S().CurDevice = kSlot;
-    RedrawChannelResp(S(), kSlot, ChannelId::Of(0));
+    RedrawChannelResp(test::EditorFamilyOf(S(), kSlot), ChannelId::Of(0));
     EXPECT_EQ(editors_.Find(kSlot), nullptr);
 
     StdEditorWindow& f = Open();
-    RedrawChannelResp(S(), kSlot, ChannelId::Of(0));
+    RedrawChannelResp(test::EditorFamilyOf(S(), kSlot), ChannelId::Of(0));
     const size_t shown = Drawn().size();
     S().Slot(kSlot).DevType = 3;
-    RedrawChannelResp(S(), kSlot, ChannelId::Of(5));
+    RedrawChannelResp(test::EditorFamilyOf(S(), kSlot), ChannelId::Of(5));
     EXPECT_EQ(Drawn().size(), shown);
 
     S().Slot(kSlot).DevType = 0;
     S().Slot(kSlot).DevOffline = true;
     ASSERT_TRUE(f.Unload());
-    RedrawChannelResp(S(), kSlot, ChannelId::Of(0));
+    RedrawChannelResp(test::EditorFamilyOf(S(), kSlot), ChannelId::Of(0));
     EXPECT_FALSE(f.Loaded());
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/graph_view.h"
+#include "found_editor.h"
 #include "graph_fixture.h"
 
 namespace sonvela {
@@ -15,7 +16,7 @@ class GridTest : public GraphFixture {
 protected:
     void Redraw() {
         ClearForGrid(Graph());
-        DrawRespGrid(S(), kSlot);
+        DrawRespGrid(test::EditorFamilyOf(S(), kSlot));
     }
     // The scale the editor keeps for its graph.
     GraphScale& Scale() { return editors_.Form(kSlot).Scale; }
@@ -84,7 +85,7 @@ TEST_F(GridTest, ThirteenLevelAndTwentyFourFrequencyLinesWithTheCallersPen) {
     // The grid sets no pen of its own.
     Graph().SetForeColor(0x123456);
     Graph().SetDrawWidth(3);
-    DrawRespGrid(S(), kSlot);
+    DrawRespGrid(test::EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(Drawn().back().color, 0x123456u);
     EXPECT_EQ(Drawn().back().width, 3);
 }
@@ -127,14 +128,14 @@ TEST_F(GridTest, ZeroSizedPictureDrawsWithoutFault) {
 
 TEST_F(GridTest, NoOpenEditorMeansNothingDrawnAndNoWindowMade) {
     S().CurDevice = kSlot;
-    DrawRespGrid(S(), kSlot);
+    DrawRespGrid(test::EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(editors_.Find(kSlot), nullptr);
 
     StdEditorWindow& f = Open();
     S().Slot(kSlot).DevOffline = true;  // closes without asking
     ASSERT_TRUE(f.Unload());
     f.Scale.FreqScale = 7;
-    DrawRespGrid(S(), kSlot);
+    DrawRespGrid(test::EditorFamilyOf(S(), kSlot));
     EXPECT_FALSE(f.Loaded());
     EXPECT_EQ(f.Scale.FreqScale, 7);
 }
@@ -145,7 +146,7 @@ TEST_F(GridTest, An860RLeavesTheStandardEditorOfAnotherSlotAlone) {
     const size_t before = Drawn().size();
     S().Slots[5].DevType = 3;
     Scale().Y0 = 1;
-    DrawRespGrid(S(), *SlotId::Of(5));
+    DrawRespGrid(test::EditorFamilyOf(S(), *SlotId::Of(5)));
     EXPECT_EQ(Drawn().size(), before);
     EXPECT_EQ(editors_.Find(*SlotId::Of(5)), nullptr);
     EXPECT_EQ(Scale().Y0, 1);

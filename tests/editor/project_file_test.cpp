@@ -3,6 +3,7 @@
 
 #include "editor/file_commands.h"
 #include "file_fixture.h"
+#include "found_editor.h"
 
 namespace sonvela {
 namespace {
@@ -63,7 +64,7 @@ TEST_P(ProjectLoad, FillsTheProgramsOfItsModelOrRefusesTheFile) {
     const std::string path = PathOf("show.prj");
     WriteFile(path, file);
     hb_.QueueFileDialogPath(path);
-    EXPECT_EQ(LoadProjectFile(rt_, S(), kSlot), c.loads);
+    EXPECT_EQ(LoadProjectFile(rt_, test::EditorFamilyOf(S(), kSlot)), c.loads);
     const Bytes after = Store(c.type);
     if (c.loads) {
         const size_t loaded = c.programs * c.record;
@@ -107,7 +108,7 @@ TEST_F(ProjectTest, DialogIsSetUpForTheModel) {
     for (int type = 0; type < 4; ++type) {
         OpenType(type);
         hb_.QueueFileDialogCancel();
-        EXPECT_FALSE(LoadProjectFile(rt_, S(), kSlot));
+        EXPECT_FALSE(LoadProjectFile(rt_, test::EditorFamilyOf(S(), kSlot)));
         ASSERT_FALSE(hb_.FileDialogs().empty()) << "no dialog for type " << type;
         const auto& d = hb_.FileDialogs().back();
         EXPECT_FALSE(d.save);
@@ -124,7 +125,7 @@ TEST_F(ProjectTest, MissingNameIsAWrongFileAndCreatesNothing) {
     Open(0);
     const Bytes before = Store(0);
     hb_.QueueFileDialogPath(PathOf("none.pj8"));
-    EXPECT_FALSE(LoadProjectFile(rt_, S(), kSlot));
+    EXPECT_FALSE(LoadProjectFile(rt_, test::EditorFamilyOf(S(), kSlot)));
     EXPECT_EQ(Messages(), std::vector<std::string>{" File wrong.| Load Project"});
     EXPECT_EQ(Store(0), before);
     EXPECT_TRUE(FolderListing().empty());
@@ -148,7 +149,7 @@ TEST_P(ProjectNotAFile, FailsQuietlyAndChangesNothing) {
     {
         const testing_support::FifoWriterGuard writer(path, valid);
         hb_.QueueFileDialogPath(path);
-        loaded = LoadProjectFile(rt_, S(), kSlot);
+        loaded = LoadProjectFile(rt_, test::EditorFamilyOf(S(), kSlot));
     }
     EXPECT_FALSE(loaded);
     EXPECT_EQ(Store(1), before);
@@ -165,7 +166,7 @@ TEST_F(ProjectTest, UnreadableNameFailsQuietly) {
     Open(0);
     std::filesystem::create_directory(PathOf("folder.pj8"));
     hb_.QueueFileDialogPath(PathOf("folder.pj8"));
-    EXPECT_FALSE(LoadProjectFile(rt_, S(), kSlot));
+    EXPECT_FALSE(LoadProjectFile(rt_, test::EditorFamilyOf(S(), kSlot)));
     EXPECT_TRUE(Messages().empty());
 }
 

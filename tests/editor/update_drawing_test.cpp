@@ -7,6 +7,7 @@
 #include "curves/curve_store.h"
 #include "curves/curves.h"
 #include "editor/graph_view.h"
+#include "found_editor.h"
 #include "graph_fixture.h"
 #include "shell/model_change.h"
 
@@ -32,7 +33,7 @@ TEST_F(UpdateDrawingTest, ABandOrFilterChangeRedrawsItsOwnChannelOverAFreshGrid)
         int16_t channel;
     } changes[] = {{true, 30, 3}, {false, 4, 4}};
     for (const auto& c : changes) {
-        c.band ? RedrawBandResp(S(), kSlot, c.index) : RedrawXoverResp(S(), kSlot, c.index);
+        c.band ? RedrawBandResp(test::EditorFamilyOf(S(), kSlot), c.index) : RedrawXoverResp(test::EditorFamilyOf(S(), kSlot), c.index);
         const auto& drawn = Drawn();
         ASSERT_EQ(drawn.size(), 37u + kPointCount) << c.index;
         for (std::size_t i = 0; i < 37; ++i) EXPECT_EQ(drawn[i].color, kGridPen);
@@ -44,7 +45,7 @@ TEST_F(UpdateDrawingTest, ABandOrFilterChangeRedrawsItsOwnChannelOverAFreshGrid)
 
 TEST_F(UpdateDrawingTest, TheComputeRoutinesLeaveTheGraphAlone) {
     Open();
-    RedrawBandResp(S(), kSlot, 0);
+    RedrawBandResp(test::EditorFamilyOf(S(), kSlot), 0);
     const std::vector<ui::DrawItem> before = Drawn();
     const SlotId slot = *SlotId::Of(kSlot.Number());
     const BandShape bell = ShapeOfBand(0, 9, 400, 1, 0.0);
@@ -66,7 +67,7 @@ TEST_F(UpdateDrawingTest, ATellOfACurveDrawsItOnlyForTheChannelOnView) {
     editors_.Form(kSlot).CurTab = 2;
     CurvesOf(S(), kSlot).ChanResp[2].fill(4.0);
     CurvesOf(S(), kSlot).ChanResp[3].fill(-7.0);
-    RedrawChannelResp(S(), kSlot, ChannelId::Of(2));
+    RedrawChannelResp(test::EditorFamilyOf(S(), kSlot), ChannelId::Of(2));
     const std::vector<ui::DrawItem> onView = Drawn();
     ASSERT_EQ(onView.size(), 37u + kPointCount);
 

@@ -78,7 +78,7 @@ TEST_P(PresetSave, WritesTheImageRecordAsItIsAndSendsNothing) {
     FillImage(type, 11);
     const std::string path = PathOf("hall.preset");
     hb_.QueueFileDialogPath(path);
-    SavePresetFile(rt_, S(), kSlot);
+    SavePresetFile(rt_, test::EditorFamilyOf(S(), kSlot));
     const Bytes file = ReadFile(path);
     EXPECT_EQ(file.size(), type == 3 ? 1363u : 1203u);
     EXPECT_EQ(file, Record(type));
@@ -103,7 +103,7 @@ TEST_F(PresetTest, SaveReplacesAnOldFileWhole) {
     WriteFile(path, Pattern(5000, 3));
     FillImage(0, 40);
     hb_.QueueFileDialogPath(path);
-    SavePresetFile(rt_, S(), kSlot);
+    SavePresetFile(rt_, test::EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(ReadFile(path), Record(0));
 }
 
@@ -120,10 +120,10 @@ TEST_F(PresetTest, SaveKilledAnywhereLeavesTheOldOrTheNewRecordAndTheNextSaveNoD
     ASSERT_NO_FATAL_FAILURE(testing_support::KillWritersAndCheck(path, contents, 200, [&](int k) {
         FillImage(0, 11 + k % 2);
         hb_.QueueFileDialogPath(path);
-        SavePresetFile(rt_, S(), kSlot);
+        SavePresetFile(rt_, test::EditorFamilyOf(S(), kSlot));
     }));
     hb_.QueueFileDialogPath(path);
-    SavePresetFile(rt_, S(), kSlot);
+    SavePresetFile(rt_, test::EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(ReadFile(path), contents[1]);
     EXPECT_EQ(FolderListing(), std::vector<std::string>{path});
     EXPECT_TRUE(Messages().empty());
@@ -146,7 +146,7 @@ TEST_P(PresetRoundTrip, SaveLoadSaveGivesTheSameFileAndSendsTheBlocksInOrder) {
     ValidImage(type, 100, 0x04, 1);
     const std::string first = PathOf(type == 3 ? "a.86r" : "a.860");
     hb_.QueueFileDialogPath(first);
-    SavePresetFile(rt_, S(), kSlot);
+    SavePresetFile(rt_, test::EditorFamilyOf(S(), kSlot));
     const Bytes saved = ReadFile(first);
     ASSERT_EQ(saved, Record(type));
 
@@ -155,7 +155,7 @@ TEST_P(PresetRoundTrip, SaveLoadSaveGivesTheSameFileAndSendsTheBlocksInOrder) {
     EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Applied());
     const std::string second = PathOf(type == 3 ? "b.86r" : "b.860");
     hb_.QueueFileDialogPath(second);
-    SavePresetFile(rt_, S(), kSlot);
+    SavePresetFile(rt_, test::EditorFamilyOf(S(), kSlot));
     EXPECT_THAT(ReadFile(second), testing::ElementsAreArray(saved));
 
     const auto sent = Sent();
@@ -372,7 +372,7 @@ TEST_F(PresetTest, CancelChangesNothing) {
     hb_.QueueFileDialogCancel();
     EXPECT_TRUE(LoadPresetFile(rt_, test::EditorFamilyOf(S(), kSlot)).Applied());
     hb_.QueueFileDialogCancel();
-    SavePresetFile(rt_, S(), kSlot);
+    SavePresetFile(rt_, test::EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(hb_.FileDialogs().size(), 2u);
     EXPECT_EQ(Record(0), before);
     EXPECT_EQ(F().Caption(), "before");
@@ -434,7 +434,7 @@ TEST_F(PresetTest, LostDeviceClosesTheWindowAndTheLoadStops) {
 TEST_F(PresetTest, SaveIntoAMissingFolderFailsWithAMessage) {
     Open(0);
     hb_.QueueFileDialogPath(PathOf("no/such/folder/a.860"));
-    SavePresetFile(rt_, S(), kSlot);
+    SavePresetFile(rt_, test::EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(Messages(), std::vector<std::string>{" File not saved. Try again.| Error"});
     EXPECT_TRUE(FolderListing().empty());
 }
@@ -448,7 +448,7 @@ TEST_F(PresetTest, SaveIntoAReadOnlyFolderFailsWithAMessage) {
     std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     if (::access(folder.c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind this user";
     hb_.QueueFileDialogPath(path);
-    SavePresetFile(rt_, S(), kSlot);
+    SavePresetFile(rt_, test::EditorFamilyOf(S(), kSlot));
     EXPECT_EQ(Messages(), std::vector<std::string>{" File not saved. Try again.| Error"});
     EXPECT_EQ(ReadFile(path), Pattern(700, 2));
 }
@@ -461,7 +461,7 @@ TEST_F(PresetTest, FailedWriteKeepsTheOldFile) {
     WriteFile(path, Pattern(700, 2));
     hb_.QueueFileDialogPath(path);
     testing_support::WithFileSizeLimit(512, [&] {
-        SavePresetFile(rt_, S(), kSlot);
+        SavePresetFile(rt_, test::EditorFamilyOf(S(), kSlot));
         return true;
     });
     EXPECT_EQ(Messages(), std::vector<std::string>{" File not saved. Try again.| Error"});
