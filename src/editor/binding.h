@@ -4,7 +4,7 @@
 // them is one loop over a table of bindings. The pieces are the controls by the names the forms
 // give them, looked up on the window at hand: a row's controls need no member in a header. Where a
 // piece sits is the window family's: a piece with a place there is made by one loop in that window
-// (AddBoundPieces, editor/bound_pieces.h); one without is laid out by the window's own rows.
+// (AddBoundPieces, editor/binding_layout.h); one without is laid out by the window's own rows.
 
 #include <array>
 #include <cstddef>

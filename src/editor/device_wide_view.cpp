@@ -293,7 +293,10 @@ void AddRowsWithDeviceWide(ui::Form& w, const FamilyLayout& L, std::span<const u
 void WireDeviceWide(EditorForm& f) {
     for (const DeviceBinding& b : kDeviceWide) {
         const DeviceParam& p = *b.row;
+        const char* wired = nullptr;  // the array wired last: its elements' rows follow each other
         for (const ui::ControlRow& r : RowsOn(b, f.Layout())) {
+            if (r.index >= 0 && wired != nullptr && std::string_view(wired) == r.name) continue;
+            if (r.index >= 0) wired = r.name;
             if (r.kind == K::OptionButton) {
                 auto& options = f.Array<ui::OptionButton>(r.name);
                 options.OnClick = [&f, &p, &options](int16_t i) { DeviceControlClicked(f, p, options[i], i); };

@@ -46,7 +46,7 @@ std::span<const StripBinding> Table() {
 template <class T>
 T& Piece_(const EditorFamily& fam, const StripBinding& b, size_t k, ChannelId ch) {
     const Piece& p = b.pieces[k];
-    return PieceOn<T>(fam.Ctl().Window, p, PieceIndexOf(fam, p, ch));
+    return PieceOn<T>(fam.Ctl().Window, p, PieceIndexOf(fam.L, p, ch));
 }
 
 // ---- The shows, one per kind: channel ch's model value, held to its row's limits, on its control;
@@ -154,8 +154,8 @@ bool WindowHasRow(const FamilyLayout& L, const ChannelParam& p) {
     return std::any_of(channels.begin(), channels.end(), [&](ChannelId ch) { return HasParam(L, p, ch); });
 }
 
-int16_t PieceIndexOf(const EditorFamily& fam, const Piece& p, ChannelId ch) {
-    return p.index == PieceIndex::Output ? fam.OutputIndex(ch) : ch.Number();
+int16_t PieceIndexOf(const FamilyLayout& L, const Piece& p, ChannelId ch) {
+    return p.index == PieceIndex::Output ? static_cast<int16_t>(ch.Number() - L.firstOutput) : ch.Number();
 }
 
 void ShowStripParam(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) {

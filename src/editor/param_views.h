@@ -59,9 +59,9 @@ const StripBinding& StripBindingOf(const ChannelParam& p);
 // True where some channel of layout L has strip row p: a window of that family has its controls.
 bool WindowHasRow(const FamilyLayout& L, const ChannelParam& p);
 
-// The element of piece p that stands for channel ch on the family's window (an output's place
+// The element of piece p that stands for channel ch on a window of layout L (an output's place
 // among the outputs for a piece per output).
-int16_t PieceIndexOf(const EditorFamily& fam, const Piece& p, ChannelId ch);
+int16_t PieceIndexOf(const FamilyLayout& L, const Piece& p, ChannelId ch);
 
 // Renders `change` on the window of `fam` (WindowFamily: the window the registry holds for the
 // slot, which the change names). Nothing without a window.

@@ -11,7 +11,7 @@
 #include "commands/gain.h"
 #include "commands/input_source.h"
 #include "commands/routing.h"
-#include "editor/bound_pieces.h"
+#include "editor/binding_layout.h"
 #include "editor/device_wide_view.h"
 #include "editor/editor_look.h"
 #include "editor/toolbar.h"

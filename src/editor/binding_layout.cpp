@@ -1,4 +1,4 @@
-#include "editor/bound_pieces.h"
+#include "editor/binding_layout.h"
 
 #include "commands/params.h"
 #include "editor/editor_look.h"
@@ -30,8 +30,7 @@ void AddBoundPieces(ui::Form& w, WindowKind kind, const FamilyLayout& L, BoundPa
             for (const Piece& p : b.pieces) {
                 const PiecePlace* at = placed(p);
                 if (at == nullptr || p.index == PieceIndex::Single) continue;
-                const bool perOutput = p.index == PieceIndex::Output;
-                AddPiece(w, p, *at, perOutput ? static_cast<int16_t>(ch.Number() - L.firstOutput) : ch.Number());
+                AddPiece(w, p, *at, PieceIndexOf(L, p, ch));
             }
         }
     }
