@@ -25,7 +25,9 @@ enum class BoundPage : uint8_t { Delay, Level };
 
 // Which element of a piece array stands for a row's channel: the channel's number, the output's
 // place among the outputs (one control per output), or none (a single control).
-enum class PieceIndex : uint8_t { Channel, Output, Single };
+// Fixed: the piece's own element (Piece::element) on every channel, where a page shows one channel
+// at a time and keeps one control per row.
+enum class PieceIndex : uint8_t { Channel, Output, Single, Fixed };
 
 // Where element i of a piece sits in one window family: in element i of container `in` (or element
 // element *inIndex of it, when given), at left + dx * i, top + dy * i.
@@ -46,6 +48,7 @@ struct Piece {
     ui::ControlKind kind = ui::ControlKind::Label;
     PieceIndex index = PieceIndex::Channel;
     std::array<const PiecePlace*, kWindowKinds> places = {};
+    int16_t element = 0;  // PieceIndex::Fixed: the element that stands for the row
 };
 
 inline constexpr std::size_t kMaxPieces = 3;
@@ -62,10 +65,11 @@ struct Binding {
 };
 
 // Piece p's element for index i (ignored for a single control) on window w. Throws
-// std::out_of_range for a control or element the window lacks.
+// std::out_of_range for a control or element the window lacks. A Fixed piece is its own element.
 template <class T>
 T& PieceOn(const ui::Form& w, const Piece& p, int16_t i) {
     if (p.index == PieceIndex::Single) return w.Get<T>(p.name);
+    if (p.index == PieceIndex::Fixed) return w.Array<T>(p.name)[p.element];
     return w.Array<T>(p.name)[i];
 }
 

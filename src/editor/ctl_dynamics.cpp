@@ -18,7 +18,7 @@ namespace {
 void Bypass(EditorForm& f, ui::CheckBox& box, const ChannelParam& row, SendResult (*link)(Shared&, SlotId, ChannelId)) {
     const EditorFamily fam = WindowFamily(f);
     const ChannelId ch = f.Ctl().CurChannel;
-    const auto send = [&] { return SendDynamics(fam, ChannelEdit{&row, ch, TickedBit(box.Value())}); };
+    const auto send = [&] { return SendDynamics(fam, DynamicsEditOf(fam, row, ch)); };
     const auto shown = [&] { ShowDynamicsRow(fam, row, ch); };
     if (!ExchangeEnded(f, SendClickedBox(box, send, shown))) Handled(link(f.S(), f.Slot(), ch));
 }

@@ -1,5 +1,6 @@
 #include "editor/dynamics_view.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -7,155 +8,216 @@
 #include "commands/params.h"
 #include "commands/params_dynamics.h"
 #include "commands/sender_support.h"
+#include "editor/binding.h"
 #include "editor/edit.h"
 #include "editor/value_control.h"
 
 namespace sonvela {
 namespace {
 
-// The control of each dynamics row on the page (the rows: commands/params_dynamics.h). A value row
-// is a column of its value family (thumb, hidden slider, box); the noise gate's thumb is repainted
-// as it is shown.
-struct DynColumn {
-    const ChannelParam* row;
-    const ValueFamily* family;
-    int16_t index;
-    bool repaint;
+using K = ui::ControlKind;
+using P = PieceIndex;
+
+// The kinds of a dynamics row's control, each with one show, one reading and one putting; the
+// pieces a kind reads, in its binding's order:
+//   Column  thumb (Image), hidden keyboard slider (Slider), value box (TextBox): the element of
+//           each array that stands for the row on whatever channel the page shows
+//   Switch  the block's bypass box (CheckBox), ticked while bypassed, its caption coloured by the
+//           state; its row is the block's switch
+enum class DynKind : uint8_t { Column, Switch };
+
+// What the page's block shows after an edit besides the row edited.
+enum class EditShows : uint8_t {
+    Edited,      // the switch look or the column edited
+    WithSwitch,  // the switch look at every edit, and the column edited (the first for the switch)
+    Columns,     // the switch look for the switch, else every column of the block
 };
-const std::array<DynColumn, 12> kDynColumns = {{
-    {&kNgThresholdParam, &kNoiseGateFamily, 0, true},
-    {&kNgReleaseParam, &kNoiseGateFamily, 1, true},
-    {&kNgAttackParam, &kNoiseGateFamily, 2, true},
-    {&kCmpThresholdParam, &kCompressorFamily, 0, false},
-    {&kCmpRatioParam, &kCompressorFamily, 1, false},
-    {&kCmpKneeParam, &kCompressorFamily, 2, false},
-    {&kCmpReleaseParam, &kCompressorFamily, 3, false},
-    {&kCmpAttackParam, &kCompressorFamily, 4, false},
-    {&kCmpMakeUpParam, &kCompressorFamily, 5, false},
-    {&kLimThresholdParam, &kLimiterFamily, 1, false},
-    {&kLimReleaseParam, &kLimiterFamily, 4, false},
-    {&kLimAttackParam, &kLimiterFamily, 5, false},
+
+// What a kind needs beyond its pieces.
+struct DynExtra {
+    // Column: its thumb's track (twips) and whether the thumb is repainted as it is shown.
+    double trackTop = kDynThumbTop, travel = kDynThumbTravel;
+    bool repaint = false;
+    // Switch: the frame of its block (its form name), disabled while bypassed; whether the device
+    // takes the block whole at every edit of a value (the frame carries them all), and what an edit
+    // shows.
+    const char* frame = nullptr;
+    bool whole = false;
+    EditShows shows = EditShows::Edited;
+};
+
+using DynBinding = Binding<ChannelParam, DynKind, DynExtra>;
+
+// A column's thumb, slider and box: element e of each array.
+constexpr std::array<Piece, kMaxPieces> Column(const char* thumb, const char* slider, const char* box, int16_t e) {
+    return {{{thumb, K::Image, P::Fixed, {}, e}, {slider, K::Slider, P::Fixed, {}, e}, {box, K::TextBox, P::Fixed, {}, e}}};
+}
+
+// The page's bindings (the rows: commands/params_dynamics.h), each block's switch then its
+// columns in the block's order. The controls are laid out by each window's own rows.
+constexpr std::array<DynBinding, 15> kDynBindings = {{
+    {&kNgBypassParam, DynKind::Switch, {{{"CheckNGByp", K::CheckBox, P::Single}}},
+     {.frame = "FrameNG", .whole = true, .shows = EditShows::WithSwitch}},
+    {&kNgThresholdParam, DynKind::Column, Column("NGSl", "SliderNG", "NGText", 0), {.repaint = true}},
+    {&kNgReleaseParam, DynKind::Column, Column("NGSl", "SliderNG", "NGText", 1), {.repaint = true}},
+    {&kNgAttackParam, DynKind::Column, Column("NGSl", "SliderNG", "NGText", 2), {.repaint = true}},
+    {&kCmpBypassParam, DynKind::Switch, {{{"CheckCmp", K::CheckBox, P::Single}}}, {.frame = "FrameCmp"}},
+    {&kCmpThresholdParam, DynKind::Column, Column("CmpSl", "SliderCmp", "CmpText", 0)},
+    {&kCmpRatioParam, DynKind::Column, Column("CmpSl", "SliderCmp", "CmpText", 1)},
+    {&kCmpKneeParam, DynKind::Column, Column("CmpSl", "SliderCmp", "CmpText", 2)},
+    {&kCmpReleaseParam, DynKind::Column, Column("CmpSl", "SliderCmp", "CmpText", 3)},
+    {&kCmpAttackParam, DynKind::Column, Column("CmpSl", "SliderCmp", "CmpText", 4)},
+    {&kCmpMakeUpParam, DynKind::Column, Column("CmpSl", "SliderCmp", "CmpText", 5)},
+    {&kLimBypassParam, DynKind::Switch, {{{"CheckLimByp", K::CheckBox, P::Single}}},
+     {.frame = "FrameLim", .whole = true, .shows = EditShows::Columns}},
+    {&kLimThresholdParam, DynKind::Column, Column("LimSl", "SliderLim", "LimText", 1)},
+    {&kLimReleaseParam, DynKind::Column, Column("LimSl", "SliderLim", "LimText", 4)},
+    {&kLimAttackParam, DynKind::Column, Column("LimSl", "SliderLim", "LimText", 5)},
 }};
 
-// A block's switch: its box, and the block's frame it disables. A `whole` block goes to the device
-// whole at every edit of a value (its frame carries them all); the noise gate's switch look goes
-// with each of its edits.
-struct DynSwitch {
-    const ParamBlock* block;
-    ui::CheckBox& (*box)(const EditorControls& c);
-    ui::Frame& (*frame)(const EditorControls& c);
-    bool whole;
-};
-const std::array<DynSwitch, 3> kDynSwitches = {{
-    {&kNoiseGateBlock, [](const EditorControls& c) -> ui::CheckBox& { return c.CheckNGByp; },
-     [](const EditorControls& c) -> ui::Frame& { return c.FrameNG; }, true},
-    {&kCompressorBlock, [](const EditorControls& c) -> ui::CheckBox& { return c.CheckCmp; },
-     [](const EditorControls& c) -> ui::Frame& { return c.FrameCmp; }, false},
-    {&kLimiterBlock, [](const EditorControls& c) -> ui::CheckBox& { return c.CheckLimByp; },
-     [](const EditorControls& c) -> ui::Frame& { return c.FrameLim; }, true},
-}};
-
-const DynSwitch& SwitchOf(const ParamBlock& b) {
-    for (const DynSwitch& w : kDynSwitches) {
-        if (w.block == &b) return w;
-    }
-    throw std::out_of_range(b.name);
-}
-
-// Each value column of block b, in the block's order.
-template <class Each>
-void EachColumn(const ParamBlock& b, Each each) {
-    for (const ChannelParam* p : b.rows) {
-        for (const DynColumn& c : kDynColumns) {
-            if (c.row == p) each(c);
-        }
-    }
-}
-
-// A bypassed block's frame is disabled; the switch's caption is orange while bypassed.
-void ShowSwitch(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {
-    const DynSwitch& w = SwitchOf(b);
-    const bool bypassed = HeldValueOf(fam, *b.rows[0], ch) != 0;
-    w.frame(fam.Ctl()).SetEnabled(!bypassed);
-    w.box(fam.Ctl()).SetForeColor(StateColour(bypassed));
-}
-
-// A column's text and thumb from its row's scale.
-void ShowColumn(const EditorFamily& fam, const DynColumn& c, ChannelId ch) {
-    const ByteScale& scale = *c.row->scale;
-    const auto b = static_cast<uint8_t>(HeldValueOf(fam, *c.row, ch));
-    const ValuePieces pieces = c.family->pieces(*c.family, fam.Ctl(), c.index);
-    ShowText(pieces.box, scale.text(fam.S(), b));
-    pieces.thumb.SetTop(KnobTop(kDynThumbTop, kDynThumbTravel, scale.step(b), scale.last + 1));
-    if (c.repaint) pieces.thumb.Refresh();
-}
-
-// Column `index` of a value family, nullptr where it has none.
-const DynColumn* ColumnAt(const ValueFamily& family, int16_t index) {
-    for (const DynColumn& c : kDynColumns) {
-        if (c.family == &family && c.index == index) return &c;
+// The binding of row p; nullptr for a row of no dynamics block.
+const DynBinding* BindingOf(const ChannelParam& p) {
+    for (const DynBinding& b : kDynBindings) {
+        if (b.row == &p) return &b;
     }
     return nullptr;
-}
-
-void ShowNoiseGateOf(const EditorFamily& fam, ChannelId ch, int16_t k) {
-    if (!HasParam(fam, kNgBypassParam, ch)) return;
-    ShowSwitch(fam, kNoiseGateBlock, ch);
-    if (const DynColumn* c = ColumnAt(kNoiseGateFamily, k)) ShowColumn(fam, *c, ch);
-}
-
-void ShowCompressorBypassOf(const EditorFamily& fam, ChannelId ch) {
-    if (HasParam(fam, kCmpBypassParam, ch)) ShowSwitch(fam, kCompressorBlock, ch);
-}
-
-void ShowCompressorOf(const EditorFamily& fam, ChannelId ch, int16_t k) {
-    const DynColumn* c = ColumnAt(kCompressorFamily, k);
-    if (c != nullptr && HasParam(fam, *c->row, ch)) ShowColumn(fam, *c, ch);
-}
-
-void ShowLimiterBypassOf(const EditorFamily& fam, ChannelId ch) {
-    if (HasParam(fam, kLimBypassParam, ch)) ShowSwitch(fam, kLimiterBlock, ch);
-}
-
-void ShowLimiterOf(const EditorFamily& fam, ChannelId ch) {
-    if (HasParam(fam, kLimBypassParam, ch)) EachColumn(kLimiterBlock, [&](const DynColumn& c) { ShowColumn(fam, c, ch); });
 }
 
 // The block row p belongs to; nullptr for a row of no dynamics block.
 const ParamBlock* BlockOf(const ChannelParam& p) {
-    for (const DynSwitch& w : kDynSwitches) {
-        for (const ChannelParam* r : w.block->rows) {
-            if (r == &p) return w.block;
-        }
+    for (const ParamBlock* b : kDynamicsBlocks) {
+        if (std::find(b->rows.begin(), b->rows.end(), &p) != b->rows.end()) return b;
     }
     return nullptr;
 }
 
-// What an edit of block b shows: the limiter its columns, the noise gate its switch look and the
-// column edited (the first for its switch), the compressor the switch look or the column edited.
-// Without a row the noise gate shows its switch look alone.
-void ShowEdited(const EditorFamily& fam, const ParamBlock& b, const ChannelParam* row, ChannelId ch) {
-    const bool onSwitch = row == b.rows[0];
-    const DynColumn* column = nullptr;
-    for (const DynColumn& c : kDynColumns) {
-        if (row != nullptr && c.row == (onSwitch ? b.rows[1] : row)) column = &c;
+// Block b's switch.
+const DynBinding& SwitchOf(const ParamBlock& b) { return *BindingOf(*b.rows[0]); }
+
+// The column of block b whose pieces' element is `element`, nullptr where it has none.
+const DynBinding* ColumnAt(const ParamBlock& b, int16_t element) {
+    for (const ChannelParam* p : b.rows) {
+        const DynBinding* c = BindingOf(*p);
+        if (c->kind == DynKind::Column && c->pieces[0].element == element) return c;
     }
-    if (&b == &kLimiterBlock) {
-        if (onSwitch) ShowSwitch(fam, b, ch);
-        else ShowLimiterOf(fam, ch);
-        return;
-    }
-    if (&b == &kNoiseGateBlock || onSwitch) ShowSwitch(fam, b, ch);
-    if (column != nullptr && (&b == &kNoiseGateBlock || !onSwitch)) ShowColumn(fam, *column, ch);
+    return nullptr;
 }
 
-void PutDynamicsControlsOf(const EditorFamily& fam, const ParamBlock* b, ChannelId ch) {
-    if (!HasParam(fam, *b->rows[0], ch)) return;
-    SwitchOf(*b).box(fam.Ctl()).SetValue(static_cast<int16_t>(HeldValueOf(fam, *b->rows[0], ch)));
-    EachColumn(*b, [&](const DynColumn& c) {
-        const auto held = static_cast<uint8_t>(HeldValueOf(fam, *c.row, ch));
-        c.family->pieces(*c.family, fam.Ctl(), c.index).slider.SetValue(c.row->scale->step(held));
-    });
+// The block whose columns a value family's handlers drive (editor/value_rows.cpp).
+const ParamBlock* BlockOf(const ValueFamily& v) {
+    if (&v == &kNoiseGateFamily) return &kNoiseGateBlock;
+    if (&v == &kCompressorFamily) return &kCompressorBlock;
+    if (&v == &kLimiterFamily) return &kLimiterBlock;
+    return nullptr;
+}
+
+// Piece k of binding b on the family's window; the page shows one channel at a time.
+template <class T>
+T& Piece_(const EditorFamily& fam, const DynBinding& b, size_t k) {
+    return PieceOn<T>(fam.Ctl().Window, b.pieces[k], 0);
+}
+
+// ---- The shows, one per kind: channel ch's model value on its control; nothing sent.
+
+// A bypassed block's frame is disabled; the switch's caption is orange while bypassed.
+void ShowSwitch(const EditorFamily& fam, const DynBinding& w, ChannelId ch) {
+    const bool bypassed = HeldValueOf(fam, *w.row, ch) != 0;
+    fam.Ctl().Window.Get<ui::Frame>(w.extra.frame).SetEnabled(!bypassed);
+    Piece_<ui::CheckBox>(fam, w, 0).SetForeColor(StateColour(bypassed));
+}
+
+// A column's text and thumb from its row's scale.
+void ShowColumn(const EditorFamily& fam, const DynBinding& c, ChannelId ch) {
+    const ByteScale& scale = *c.row->scale;
+    const auto b = static_cast<uint8_t>(HeldValueOf(fam, *c.row, ch));
+    ShowText(Piece_<ui::TextBox>(fam, c, 2), scale.text(fam.S(), b));
+    ui::Image& thumb = Piece_<ui::Image>(fam, c, 0);
+    thumb.SetTop(KnobTop(c.extra.trackTop, c.extra.travel, scale.step(b), scale.last + 1));
+    if (c.extra.repaint) thumb.Refresh();
+}
+
+void ShowOn(const EditorFamily& fam, const DynBinding& b, ChannelId ch) {
+    switch (b.kind) {
+    case DynKind::Column: ShowColumn(fam, b, ch); return;
+    case DynKind::Switch: ShowSwitch(fam, b, ch); return;
+    }
+}
+
+// ---- What channel ch's control holds after its event, one reading per kind.
+ParamValue Given(const EditorFamily& fam, const DynBinding& b) {
+    switch (b.kind) {
+    case DynKind::Column: return b.row->scale->byteOfStep(Piece_<ui::Slider>(fam, b, 1).Value());
+    case DynKind::Switch: return TickedBit(Piece_<ui::CheckBox>(fam, b, 0).Value());  // any state but clear is on
+    }
+    return 0;
+}
+
+// ---- The putting, one per kind: the control that takes the value takes channel ch's, raising
+// nothing (a column's text and thumb are its show's).
+void Put(const EditorFamily& fam, const DynBinding& b, ChannelId ch) {
+    const ParamValue held = HeldValueOf(fam, *b.row, ch);
+    switch (b.kind) {
+    case DynKind::Column: Piece_<ui::Slider>(fam, b, 1).SetValue(b.row->scale->step(static_cast<uint8_t>(held))); return;
+    case DynKind::Switch: Piece_<ui::CheckBox>(fam, b, 0).SetValue(static_cast<int16_t>(held)); return;
+    }
+}
+
+// Each column of block b, in the block's order.
+template <class Each>
+void EachColumn(const ParamBlock& b, Each each) {
+    for (const ChannelParam* p : b.rows) {
+        const DynBinding& c = *BindingOf(*p);
+        if (c.kind == DynKind::Column) each(c);
+    }
+}
+
+void ShowNoiseGateOf(const EditorFamily& fam, ChannelId ch, int16_t k) {
+    if (!HasParam(fam, kNgBypassParam, ch)) return;
+    ShowSwitch(fam, SwitchOf(kNoiseGateBlock), ch);
+    if (const DynBinding* c = ColumnAt(kNoiseGateBlock, k)) ShowColumn(fam, *c, ch);
+}
+
+void ShowCompressorBypassOf(const EditorFamily& fam, ChannelId ch) {
+    if (HasParam(fam, kCmpBypassParam, ch)) ShowSwitch(fam, SwitchOf(kCompressorBlock), ch);
+}
+
+void ShowCompressorOf(const EditorFamily& fam, ChannelId ch, int16_t k) {
+    const DynBinding* c = ColumnAt(kCompressorBlock, k);
+    if (c != nullptr && HasParam(fam, *c->row, ch)) ShowColumn(fam, *c, ch);
+}
+
+void ShowLimiterBypassOf(const EditorFamily& fam, ChannelId ch) {
+    if (HasParam(fam, kLimBypassParam, ch)) ShowSwitch(fam, SwitchOf(kLimiterBlock), ch);
+}
+
+void ShowLimiterOf(const EditorFamily& fam, ChannelId ch) {
+    if (HasParam(fam, kLimBypassParam, ch)) EachColumn(kLimiterBlock, [&](const DynBinding& c) { ShowColumn(fam, c, ch); });
+}
+
+// What an edit of `row` of block b shows, as the block's switch says (EditShows). Without a row
+// (a block sent whole) nothing is edited: the noise gate shows its switch look alone, the limiter
+// its columns.
+void ShowEdited(const EditorFamily& fam, const ParamBlock& b, const ChannelParam* row, ChannelId ch) {
+    const DynBinding& sw = SwitchOf(b);
+    const bool onSwitch = row == b.rows[0];
+    switch (sw.extra.shows) {
+    case EditShows::Columns:
+        if (onSwitch) ShowSwitch(fam, sw, ch);
+        else EachColumn(b, [&](const DynBinding& c) { ShowColumn(fam, c, ch); });
+        return;
+    case EditShows::WithSwitch:
+        ShowSwitch(fam, sw, ch);
+        if (row != nullptr) ShowColumn(fam, *BindingOf(onSwitch ? *b.rows[1] : *row), ch);
+        return;
+    case EditShows::Edited:
+        if (row != nullptr) ShowOn(fam, *BindingOf(*row), ch);
+        return;
+    }
+}
+
+void PutDynamicsControlsOf(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {
+    if (!HasParam(fam, *b.rows[0], ch)) return;
+    for (const ChannelParam* p : b.rows) Put(fam, *BindingOf(*p), ch);
 }
 
 }  // namespace
@@ -177,12 +239,20 @@ void ShowLimiter(const EditorFamily& fam, ChannelId ch) {
     if (fam.Window() != nullptr) ShowLimiterOf(fam, ch);
 }
 void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, ChannelId ch) {
-    if (fam.Window() != nullptr) PutDynamicsControlsOf(fam, &b, ch);
+    if (fam.Window() != nullptr) PutDynamicsControlsOf(fam, b, ch);
 }
 
 const ChannelParam* DynamicsRowOf(const ValueFamily& family, int16_t index) {
-    const DynColumn* c = ColumnAt(family, index);
+    const ParamBlock* b = BlockOf(family);
+    const DynBinding* c = b != nullptr ? ColumnAt(*b, index) : nullptr;
     return c != nullptr ? c->row : nullptr;
+}
+
+ChannelEdit DynamicsEditOf(const EditorFamily& fam, const ChannelParam& row, ChannelId ch) {
+    // Without the window or the block on the channel there is nothing to read: SendDynamics sends none.
+    const ParamBlock* b = BlockOf(row);
+    if (fam.Window() == nullptr || b == nullptr || !HasParam(fam, *b->rows[0], ch)) return {&row, ch, 0};
+    return {&row, ch, Given(fam, *BindingOf(row))};
 }
 
 void ShowDynamicsRow(const EditorFamily& fam, const ChannelParam& row, ChannelId ch) {
@@ -204,7 +274,7 @@ SendResult SendDynamics(const EditorFamily& fam, const ChannelEdit& e) {
     if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
     const ParamBlock* b = BlockOf(*e.row);
     if (b == nullptr || !HasParam(fam, *b->rows[0], e.ch)) return NothingSent();
-    if (!SwitchOf(*b).whole) {
+    if (!SwitchOf(*b).extra.whole) {
         const SendResult r = SetParam(fam, *e.row, e.ch, e.value);
         ShowEdited(fam, *b, e.row, e.ch);
         return r;

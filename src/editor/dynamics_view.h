@@ -33,6 +33,11 @@ void PutDynamicsControls(const EditorFamily& fam, const ParamBlock& b, ChannelId
 // The row that control `index` of a dynamics value family shows; nullptr where there is none.
 const ChannelParam* DynamicsRowOf(const ValueFamily& family, int16_t index);
 
+// The edit channel ch's control of dynamics row `row` makes as it stands after its event (the page
+// shows channel ch): a column's byte from its slider's step, a switch's tick. Value 0 without the
+// window or the block on the channel.
+ChannelEdit DynamicsEditOf(const EditorFamily& fam, const ChannelParam& row, ChannelId ch);
+
 // An edit of a dynamics row (a block's switch or one of its values) on the edit's channel, both
 // families: the noise gate and the limiter go whole, the edited row's value among the model's; a
 // compressor row goes alone. Shown after: the switch look where the block shows it, the column

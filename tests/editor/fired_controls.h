@@ -37,19 +37,12 @@ inline EditorFamily FiredFamily(Shared& s, SlotId slot) {
 
 inline SendResult Refused() { return SendResult{ExchangeOutcome::Refused, {}}; }
 
-// The edit of control `index` of a dynamics value family on the page's channel, its byte from its
-// slider.
-inline ChannelEdit ColumnEdit(const EditorFamily& fam, const ValueFamily& family, int16_t index, const ChannelParam& row) {
-    return {&row, fam.Ctl().CurChannel, row.scale->byteOfStep(family.pieces(family, fam.Ctl(), index).slider.Value())};
-}
-
 // A dynamics block fired on the page's channel from control k: column k of `family`, or the switch
 // box where the family has none. A block the device takes whole (the noise gate, the limiter) goes
 // as all its controls hold it (its switch the box's where `withBox`, else the model's); a compressor
 // row alone.
 inline SendResult FireDynamics(Shared& s, SlotId slot, const ParamBlock& b, const ValueFamily& family,
-                               ui::CheckBox& (*box)(const EditorControls&), std::optional<int16_t> k, bool whole,
-                               bool withBox = true) {
+                               std::optional<int16_t> k, bool whole, bool withBox = true) {
     const EditorFamily fam = FiredFamily(s, slot);
     if (fam.Window() == nullptr) return Refused();
     const ChannelId ch = fam.Ctl().CurChannel;
@@ -57,16 +50,10 @@ inline SendResult FireDynamics(Shared& s, SlotId slot, const ParamBlock& b, cons
     if (whole) {
         if (!HasParam(fam, *b.rows[0], ch)) return SendDynamicsBlock(fam, b, ch, {}, row);
         BlockValues values = BlockValuesAt(fam, b, ch);
-        if (withBox) values[0] = TickedBit(box(fam.Ctl()).Value());
-        for (int16_t i = 0; i < 6; ++i) {
-            const ChannelParam* column = DynamicsRowOf(family, i);
-            for (size_t r = 1; column != nullptr && r < b.rows.size(); ++r) {
-                if (b.rows[r] == column) values[r] = ColumnEdit(fam, family, i, *column).value;
-            }
-        }
+        for (size_t r = withBox ? 0 : 1; r < b.rows.size(); ++r) values[r] = DynamicsEditOf(fam, *b.rows[r], ch).value;
         return SendDynamicsBlock(fam, b, ch, values, row);
     }
-    return SendDynamics(fam, row != nullptr ? ColumnEdit(fam, family, *k, *row) : ChannelEdit{b.rows[0], ch, TickedBit(box(fam.Ctl()).Value())});
+    return SendDynamics(fam, DynamicsEditOf(fam, row != nullptr ? *row : *b.rows[0], ch));
 }
 
 }  // namespace testing_support
@@ -83,23 +70,20 @@ inline SendResult SendStripValue(Shared& s, SlotId slot, const ChannelParam& p, 
 inline void RenderModelChange(Shared& s, SlotId slot, const ModelChange& change) { TellEditor(s, slot, change); }
 
 // ---- The dynamics of the page's channel.
-inline ui::CheckBox& NoiseGateBox(const EditorControls& c) { return c.CheckNGByp; }
-inline ui::CheckBox& CompressorBox(const EditorControls& c) { return c.CheckCmp; }
-inline ui::CheckBox& LimiterBox(const EditorControls& c) { return c.CheckLimByp; }
 inline SendResult SendNoiseGate(Shared& s, SlotId slot, int16_t k) {
-    return testing_support::FireDynamics(s, slot, kNoiseGateBlock, kNoiseGateFamily, NoiseGateBox, k, true);
+    return testing_support::FireDynamics(s, slot, kNoiseGateBlock, kNoiseGateFamily, k, true);
 }
 inline SendResult SendCompressorOnOff(Shared& s, SlotId slot) {
-    return testing_support::FireDynamics(s, slot, kCompressorBlock, kCompressorFamily, CompressorBox, std::nullopt, false);
+    return testing_support::FireDynamics(s, slot, kCompressorBlock, kCompressorFamily, std::nullopt, false);
 }
 inline SendResult SendCompressor(Shared& s, SlotId slot, int16_t k) {
-    return testing_support::FireDynamics(s, slot, kCompressorBlock, kCompressorFamily, CompressorBox, k, false);
+    return testing_support::FireDynamics(s, slot, kCompressorBlock, kCompressorFamily, k, false);
 }
 inline SendResult SendLimiterBypass(Shared& s, SlotId slot) {
-    return testing_support::FireDynamics(s, slot, kLimiterBlock, kLimiterFamily, LimiterBox, std::nullopt, false);
+    return testing_support::FireDynamics(s, slot, kLimiterBlock, kLimiterFamily, std::nullopt, false);
 }
 inline SendResult SendLimiter(Shared& s, SlotId slot) {
-    return testing_support::FireDynamics(s, slot, kLimiterBlock, kLimiterFamily, LimiterBox, int16_t{1}, true, false);
+    return testing_support::FireDynamics(s, slot, kLimiterBlock, kLimiterFamily, int16_t{1}, true, false);
 }
 
 // ---- Routing: the page's output control k, mixer cell idx.
