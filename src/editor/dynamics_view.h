@@ -1,8 +1,9 @@
 #pragma once
 // The editor's side of the dynamics blocks (their rows in commands/params_dynamics.h, encodings in
-// commands/dynamics.h): the control of each row, the bypass boxes CheckNGByp, CheckCmp,
-// CheckLimByp with their frames and each block's sliders, texts and knobs, shown through the
-// row's value and scale.
+// commands/dynamics.h). Each row is bound to its control in the shape of editor/binding.h: a
+// block's switch to its bypass box (CheckNGByp, CheckCmp, CheckLimByp) with the frame it disables,
+// a value to its column (thumb, hidden slider, box: one element of the block's arrays on whatever
+// channel the page shows), shown through the row's value and scale.
 
 #include <cstdint>
 
