@@ -11,6 +11,7 @@
 #include "editor/binding.h"
 #include "editor/edit.h"
 #include "editor/value_control.h"
+#include "shell/editor_constants.h"
 
 namespace sonvela {
 namespace {
@@ -26,7 +27,7 @@ using P = PieceIndex;
 //           state; its row is the block's switch
 enum class DynKind : uint8_t { Column, Switch };
 
-// What the page's block shows after an edit besides the row edited.
+// What an edit of a block's row shows, besides sending it.
 enum class EditShows : uint8_t {
     Edited,      // the switch look or the column edited
     WithSwitch,  // the switch look at every edit, and the column edited (the first for the switch)
@@ -143,7 +144,8 @@ void ShowOn(const EditorFamily& fam, const DynBinding& b, ChannelId ch) {
     }
 }
 
-// ---- What channel ch's control holds after its event, one reading per kind.
+// ---- What the row's control holds after its event, one reading per kind (the page shows the
+// edit's channel).
 ParamValue Given(const EditorFamily& fam, const DynBinding& b) {
     switch (b.kind) {
     case DynKind::Column: return b.row->scale->byteOfStep(Piece_<ui::Slider>(fam, b, 1).Value());
