@@ -4,7 +4,8 @@
 // them is one loop over a table of bindings. The pieces are the controls by the names the forms
 // give them, looked up on the window at hand: a row's controls need no member in a header. Where a
 // piece sits is the window family's: a piece with a place there is made by one loop in that window
-// (AddBoundPieces, editor/binding_layout.h); one without is laid out by the window's own rows.
+// (AddBoundPieces, editor/binding_layout.h), or right after the row its place follows
+// (AddRowsWithDeviceWide, editor/device_wide_view.h); one without is laid out by the window's own rows.
 
 #include <array>
 #include <cstddef>
@@ -24,10 +25,16 @@ inline constexpr std::size_t kWindowKinds = 2;
 enum class BoundPage : uint8_t { Delay, Level };
 
 // Which element of a piece array stands for a row's channel: the channel's number, the output's
-// place among the outputs (one control per output), or none (a single control).
-// Fixed: the piece's own element (Piece::element) on every channel, where a page shows one channel
-// at a time and keeps one control per row.
+// place among the outputs (one control per output), or none (a single control). Fixed: the piece is
+// one element of an array whatever the channel (Piece::element), such as one option of a set or a
+// column of a page that shows one channel at a time.
 enum class PieceIndex : uint8_t { Channel, Output, Single, Fixed };
+
+// The row of a window's own rows a piece is made right after (element `index` of an array).
+struct PieceAfter {
+    const char* name = nullptr;
+    int16_t index = -1;
+};
 
 // Where element i of a piece sits in one window family: in element i of container `in` (or element
 // element *inIndex of it, when given), at left + dx * i, top + dy * i.
@@ -39,6 +46,10 @@ struct PiecePlace {
     double dx = 0, dy = 0;
     // A place is written at namespace scope, as a form table is, so the list lives as long as it.
     std::initializer_list<ui::PropSetting> props = {};
+    // Set (a device-wide piece, AddRowsWithDeviceWide): the piece is made right after that row, so
+    // that the order controls are made in, which assistive technology reads them in, keeps it
+    // beside its caption.
+    PieceAfter after = {};
 };
 
 // One control of a binding: its form name, its kind, which element stands for a channel, and its
@@ -48,10 +59,10 @@ struct Piece {
     ui::ControlKind kind = ui::ControlKind::Label;
     PieceIndex index = PieceIndex::Channel;
     std::array<const PiecePlace*, kWindowKinds> places = {};
-    int16_t element = 0;  // PieceIndex::Fixed: the element that stands for the row
+    int16_t element = 0;  // PieceIndex::Fixed: the element of the array this piece is
 };
 
-inline constexpr std::size_t kMaxPieces = 3;
+inline constexpr std::size_t kMaxPieces = 4;
 
 // A row bound to its controls: `Kind` names the kind of control (one show, reading and send each),
 // `Extra` what that kind needs beyond its pieces (a fader's track), in the order the kind reads its
@@ -64,13 +75,12 @@ struct Binding {
     Extra extra = {};
 };
 
-// Piece p's element for index i (ignored for a single control) on window w. Throws
-// std::out_of_range for a control or element the window lacks. A Fixed piece is its own element.
+// Piece p's element for index i (ignored for a single control or a fixed element) on window w.
+// Throws std::out_of_range for a control or element the window lacks.
 template <class T>
 T& PieceOn(const ui::Form& w, const Piece& p, int16_t i) {
     if (p.index == PieceIndex::Single) return w.Get<T>(p.name);
-    if (p.index == PieceIndex::Fixed) return w.Array<T>(p.name)[p.element];
-    return w.Array<T>(p.name)[i];
+    return w.Array<T>(p.name)[p.index == PieceIndex::Fixed ? p.element : i];
 }
 
 }  // namespace sonvela

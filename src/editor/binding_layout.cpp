@@ -5,16 +5,13 @@
 #include "editor/param_views.h"
 
 namespace sonvela {
-namespace {
 
 void AddPiece(ui::Form& w, const Piece& p, const PiecePlace& at, int16_t i) {
-    const int16_t element = p.index == PieceIndex::Single ? int16_t{-1} : i;
+    const int16_t element = p.index == PieceIndex::Single ? int16_t{-1} : p.index == PieceIndex::Fixed ? p.element : i;
     const ui::ContainerRef in{at.in, at.in == nullptr ? int16_t{-1} : at.inIndex.value_or(i)};
     const ui::ControlRow row{p.kind, p.name, element, in, at.left + at.dx * i, at.top + at.dy * i, at.width, at.height, at.props};
     w.AddControls(std::span<const ui::ControlRow>(&row, 1));
 }
-
-}  // namespace
 
 void AddBoundPieces(ui::Form& w, WindowKind kind, const FamilyLayout& L, BoundPage page) {
     const auto placed = [&](const Piece& p) -> const PiecePlace* {

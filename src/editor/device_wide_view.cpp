@@ -7,8 +7,9 @@
 
 #include "commands/device_wide.h"
 #include "commands/sender_support.h"
+#include "editor/binding.h"
+#include "editor/binding_layout.h"
 #include "editor/ctl_device_wide.h"
-#include "editor/editor_controls.h"
 #include "editor/editor_form.h"
 #include "editor/editor_family.h"
 #include "shell/device_types.h"
@@ -19,38 +20,27 @@
 namespace sonvela {
 namespace {
 
-using K = ui::ControlKind;
-
 // How a setting's controls give its value: an option per value, a box for a switch, a button that
 // switches the setting over, a box per bit of the setting's byte.
 enum class DeviceControl : uint8_t { Options, Box, Switch, BitBoxes };
 
-// Where a setting's controls sit on the window of one family: their rows, added right after the row
-// `after` (element `afterIndex` of an array) among that window's rows, so that the order they are
-// made in, which assistive technology reads them in, stays beside their captions.
-struct DevicePlace {
-    const FamilyLayout* family;
-    const char* after;
-    int16_t afterIndex;
-    std::span<const ui::ControlRow> rows;
-};
+struct DeviceExtra;
+// One device-wide row bound to its controls. A plain setting's pieces carry their places in each
+// window family, made right after the row each place follows; a bespoke one's are laid out and
+// wired by the windows' own rows, and its show reaches them through its pieces.
+using DeviceBinding = Binding<DeviceParam, DeviceControl, DeviceExtra>;
 
-// One device-wide row bound to its controls.
-struct DeviceBinding {
-    const DeviceParam* row;
-    DeviceControl kind;
+// What a setting needs beyond its pieces.
+struct DeviceExtra {
     // Whether the window shows the row; nullptr for every window.
-    bool (*shown)(const EditorFamily& fam);
+    bool (*shown)(const EditorFamily& fam) = nullptr;
     // The model's held value v on the row's controls; nullptr: the plain show of its kind, over the
-    // controls its places lay out.
-    void (*show)(const EditorFamily& fam, int16_t v);
+    // pieces placed on the window.
+    void (*show)(const EditorFamily& fam, const DeviceBinding& b, int16_t v) = nullptr;
     // BitBoxes: the bit of the byte that box `fired` (element `index`) stands for.
-    uint8_t (*bit)(const EditorFamily& fam, const ui::Control& fired, int16_t index);
+    uint8_t (*bit)(const EditorFamily& fam, const DeviceBinding& b, const ui::Control& fired, int16_t index) = nullptr;
     // The setter where the row's own (SetDeviceParam) is not the one.
-    SendResult (*set)(const EditorFamily& fam, ParamValue v);
-    // The controls this table lays out and wires, per window family; empty where the window lays
-    // its controls out and wires them by hand (the standby panel, the links, the mirroring and input trigger boxes).
-    std::span<const DevicePlace> places = {};
+    SendResult (*set)(const EditorFamily& fam, ParamValue v) = nullptr;
 };
 
 // Writes a box's value. A greyed box stands for ticked and is left so.
@@ -59,62 +49,68 @@ void Tick(ui::CheckBox& box, int16_t on) {
     box.SetValue(on);
 }
 
-void ShowStandby(const EditorFamily& fam, int16_t standby) {
+// Piece k of binding b on the family's window.
+template <class T>
+T& PieceOf(const EditorFamily& fam, const DeviceBinding& b, size_t k, int16_t i = 0) {
+    return PieceOn<T>(*fam.Window(), b.pieces[k], i);
+}
+
+// Pieces: the button, its on and off pictures, the panel.
+void ShowStandby(const EditorFamily& fam, const DeviceBinding& b, int16_t standby) {
     const bool on = standby == 1;
-    const EditorControls& c = fam.Ctl();
-    c.ImageStandBy.SetPicture((on ? c.ImgStandbyOn : c.ImgStandbyOff).Picture());
-    c.ImageStandBy.SetChecked(on);
+    auto& button = PieceOf<ui::Image>(fam, b, 0);
+    button.SetPicture(PieceOf<ui::Image>(fam, b, on ? 1 : 2).Picture());
+    button.SetChecked(on);
     // The frames the standby panel covers.
-    for (ui::Frame* frame : {&c.FrameBtnPage, &c.FrameInLink, &c.FrameOutLink, &c.FrameBtnIcon}) {
-        const bool back = fam.OutputLinks() || frame != &c.FrameOutLink;
-        frame->SetVisible(!on && back);
+    for (const char* frame : {"FrameBtnPage", "FrameInLink", "FrameOutLink", "FrameBtnIcon"}) {
+        const bool back = fam.OutputLinks() || std::string_view(frame) != "FrameOutLink";
+        fam.Window()->Get<ui::Frame>(frame).SetVisible(!on && back);
     }
-    ui::Frame& panel = c.FrameStandByON;
+    auto& panel = PieceOf<ui::Frame>(fam, b, 3);
     panel.SetVisible(on);
     if (on) panel.ZOrder(0);
 }
 
+// Pieces: the input link box, the output link boxes and their captions, the input link's caption.
 // On the standard models the input link box is bit 0; on the 860R it stays out of sight.
-void ShowChannelLinks(const EditorFamily& fam, int16_t) {
-    if (fam.L.inputsLinkBit) {
-        const bool linked = InputsLinked(fam);
-        Tick(fam.Ctl().CheckLinkIn, linked);
-        fam.CtlStd().LblLinkIn.SetForeColor(StateColour(linked));
-    }
+void ShowChannelLinks(const EditorFamily& fam, const DeviceBinding& b, int16_t) {
+    const auto show = [&](size_t box, size_t caption, int16_t i, bool linked) {
+        Tick(PieceOf<ui::CheckBox>(fam, b, box, i), linked);
+        PieceOf<ui::Label>(fam, b, caption, i).SetForeColor(StateColour(linked));
+    };
+    if (fam.L.inputsLinkBit) show(0, 3, 0, InputsLinked(fam));
     for (const ChannelId ch : ChannelsOf(fam.L)) {
         const int16_t k = ch.Number();
-        if (k < fam.L.linkFirst || k > fam.L.linkLast) continue;
-        const bool link = ChannelLinked(fam, ch);
-        Tick(fam.Ctl().CheckLinkOut[k], link);
-        fam.Ctl().LblLinkOut[k].SetForeColor(StateColour(link));
+        if (k >= fam.L.linkFirst && k <= fam.L.linkLast) show(1, 2, k, ChannelLinked(fam, ch));
     }
 }
 
-// Both mirroring boxes; the line output follows the standby while it is mirrored.
-void ShowMirroring(const EditorFamily& fam, int16_t on) {
+// Pieces: both mirroring boxes, then the line output box, which follows the standby while it is
+// mirrored.
+void ShowMirroring(const EditorFamily& fam, const DeviceBinding& b, int16_t on) {
     const bool mirrored = on != 0;
-    auto& boxes = fam.Ctl860R().StandbyMirrorChecks;
-    for (int16_t i : {0, 1}) {
-        boxes[i].SetValue(mirrored);
-        boxes[i].SetForeColor(StateColour(mirrored));
+    for (size_t k : {0, 1}) {
+        auto& box = PieceOf<ui::CheckBox>(fam, b, k);
+        box.SetValue(mirrored);
+        box.SetForeColor(StateColour(mirrored));
     }
-    fam.Ctl().CheckLineOut.SetEnabled(!mirrored);
+    PieceOf<ui::CheckBox>(fam, b, 2).SetEnabled(!mirrored);
 }
 
-void ShowInputTrigger(const EditorFamily& fam, int16_t bits) {
+// Pieces: the input trigger boxes on the standby panel and in the trigger frame.
+void ShowInputTrigger(const EditorFamily& fam, const DeviceBinding& b, int16_t bits) {
     const bool enabled = (bits & kInputTriggerBit) != 0;
-    fam.Ctl860R().CoverInputTriggerCheck.SetForeColor(StateColour(enabled));
-    fam.Ctl860R().InputTriggerCheck.SetForeColor(StateColour(enabled));
+    for (size_t k : {0, 1}) PieceOf<ui::CheckBox>(fam, b, k).SetForeColor(StateColour(enabled));
 }
 
 bool HasTriggerFrame(const EditorFamily& fam) { return fam.L.inputTrigger || TypeOf(fam.S(), fam.Slot()).TriggerSettings; }
 bool HasInputTrigger(const EditorFamily& fam) { return fam.L.inputTrigger; }
 
-uint8_t LinkBit(const EditorFamily& fam, const ui::Control& fired, int16_t index) {
-    if (&fired == &fam.Ctl().CheckLinkIn) return 1;
+uint8_t LinkBit(const EditorFamily& fam, const DeviceBinding& b, const ui::Control& fired, int16_t index) {
+    if (&fired == &PieceOf<ui::CheckBox>(fam, b, 0)) return 1;
     return index >= fam.L.linkFirst && index <= fam.L.linkLast ? BitMask[static_cast<size_t>(index)] : 0;
 }
-uint8_t InputTriggerBit(const EditorFamily&, const ui::Control&, int16_t) { return kInputTriggerBit; }
+uint8_t InputTriggerBit(const EditorFamily&, const DeviceBinding&, const ui::Control&, int16_t) { return kInputTriggerBit; }
 
 // The line output goes out with the trigger frame where the type sends one, else it is kept.
 SendResult SetLineOut(const EditorFamily& fam, ParamValue v) {
@@ -126,74 +122,80 @@ SendResult SetMirroring(const EditorFamily& fam, ParamValue v) {
 }
 
 constexpr ui::PropSetting kBold{"FontBold", true};
+constexpr BoundPage kLevel = BoundPage::Level;
 
 // LED mode: one option per mode, in the "Front-Panel Leds Mode" frame.
-constexpr ui::ControlRow kLedModeStd[] = {
-    {K::OptionButton, "OptionMeterMode", 0, {"Frame15"}, 120, 270, 2000, 255, {{"Caption", "L/R only Inputs"}, kBold}},
-    {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 570, 2000, 255, {{"Caption", "L/R only Outputs"}, kBold}},
-    {K::OptionButton, "OptionMeterMode", 2, {"Frame15"}, 120, 870, 2000, 255, {{"Caption", "L/R  In and Out"}, kBold}},
+constexpr PiecePlace kLedModeStd[] = {
+    {kLevel, "Frame15", -1, 120, 270, 2000, 255, 0, 0, {{"Caption", "L/R only Inputs"}, kBold}, {"Frame15"}},
+    {kLevel, "Frame15", -1, 120, 570, 2000, 255, 0, 0, {{"Caption", "L/R only Outputs"}, kBold}, {"Frame15"}},
+    {kLevel, "Frame15", -1, 120, 870, 2000, 255, 0, 0, {{"Caption", "L/R  In and Out"}, kBold}, {"Frame15"}},
 };
-constexpr ui::ControlRow kLedMode860R[] = {
-    {K::OptionButton, "OptionMeterMode", 0, {"Frame15"}, 120, 240, 1980, 240, {{"Caption", "Only In 1 L/R"}}},
-    {K::OptionButton, "OptionMeterMode", 1, {"Frame15"}, 120, 480, 1980, 240, {{"Caption", "Only In 2 L/R"}}},
-    {K::OptionButton, "OptionMeterMode", 2, {"Frame15"}, 120, 720, 1980, 240, {{"Caption", "Only Out L/R "}}},
+constexpr PiecePlace kLedMode860R[] = {
+    {kLevel, "Frame15", -1, 120, 240, 1980, 240, 0, 0, {{"Caption", "Only In 1 L/R"}}, {"Frame15"}},
+    {kLevel, "Frame15", -1, 120, 480, 1980, 240, 0, 0, {{"Caption", "Only In 2 L/R"}}, {"Frame15"}},
+    {kLevel, "Frame15", -1, 120, 720, 1980, 240, 0, 0, {{"Caption", "Only Out L/R "}}, {"Frame15"}},
 };
-const DevicePlace kLedModePlaces[] = {{&kFamilyStd, "Frame15", -1, kLedModeStd}, {&kFamily860R, "Frame15", -1, kLedMode860R}};
 
 // Sleep mode: a box in the "Sleep Mode" frame.
-constexpr ui::ControlRow kSleepModeStd[] = {
-    {K::CheckBox, "CheckSleepMode", -1, {"Frame14"}, 120, 270, 2000, 255, {{"Caption", "Sleep Mode Enabled"}, kBold}},
-};
-constexpr ui::ControlRow kSleepMode860R[] = {
-    {K::CheckBox, "CheckSleepMode", -1, {"Frame14"}, 120, 240, 1980, 255, {{"Caption", "Sleep Mode Enabled"}}},
-};
-const DevicePlace kSleepModePlaces[] = {{&kFamilyStd, "Frame14", -1, kSleepModeStd}, {&kFamily860R, "Frame14", -1, kSleepMode860R}};
+constexpr PiecePlace kSleepModeStd{kLevel, "Frame14", -1, 120, 270, 2000, 255, 0, 0, {{"Caption", "Sleep Mode Enabled"}, kBold}, {"Frame14"}};
+constexpr PiecePlace kSleepMode860R{kLevel, "Frame14", -1, 120, 240, 1980, 255, 0, 0, {{"Caption", "Sleep Mode Enabled"}}, {"Frame14"}};
 
 // The line output: a box in the trigger frame, sent with the frame where the type sends one.
-constexpr ui::ControlRow kLineOutStd[] = {
-    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 960, 270, 1140, 255, {{"Caption", "Enable"}, kBold}},
-};
-constexpr ui::ControlRow kLineOut860R[] = {
-    {K::CheckBox, "CheckLineOut", -1, {"FrameTriggerSetting"}, 1260, 870, 840, 255, {{"Caption", "Enable"}}},
-};
-const DevicePlace kLineOutPlaces[] = {{&kFamilyStd, "LblLineOut", -1, kLineOutStd}, {&kFamily860R, "LabelTrig", 2, kLineOut860R}};
+constexpr PiecePlace kLineOutStd{kLevel, "FrameTriggerSetting", -1, 960, 270, 1140, 255, 0, 0, {{"Caption", "Enable"}, kBold}, {"LblLineOut"}};
+constexpr PiecePlace kLineOut860R{kLevel, "FrameTriggerSetting", -1, 1260, 870, 840, 255, 0, 0, {{"Caption", "Enable"}}, {"LabelTrig", 2}};
+
+using K = ui::ControlKind;
+using P = PieceIndex;
+
+// The option of LED mode v, placed on both windows.
+constexpr Piece LedModeOption(int16_t v) {
+    const auto i = static_cast<size_t>(v);
+    return {"OptionMeterMode", K::OptionButton, P::Fixed, {&kLedModeStd[i], &kLedMode860R[i]}, v};
+}
 
 const std::array<DeviceBinding, 7> kDeviceWide = {{
-    {&kLedModeParam, DeviceControl::Options, nullptr, nullptr, nullptr, nullptr, kLedModePlaces},
-    {&kSleepModeParam, DeviceControl::Box, nullptr, nullptr, nullptr, nullptr, kSleepModePlaces},
-    {&kStandbyParam, DeviceControl::Switch, nullptr, ShowStandby, nullptr, nullptr},
-    {&kChannelLinksParam, DeviceControl::BitBoxes, nullptr, ShowChannelLinks, LinkBit, nullptr},
-    {&kLineOutParam, DeviceControl::Box, HasTriggerFrame, nullptr, nullptr, SetLineOut, kLineOutPlaces},
-    {&kStbyMirrorParam, DeviceControl::Box, HasInputTrigger, ShowMirroring, nullptr, SetMirroring},
-    {&kTriggerBitsParam, DeviceControl::BitBoxes, HasInputTrigger, ShowInputTrigger, InputTriggerBit, nullptr},
+    {&kLedModeParam, DeviceControl::Options, {LedModeOption(0), LedModeOption(1), LedModeOption(2)}},
+    {&kSleepModeParam, DeviceControl::Box, {{{"CheckSleepMode", K::CheckBox, P::Single, {&kSleepModeStd, &kSleepMode860R}}}}},
+    {&kStandbyParam,
+     DeviceControl::Switch,
+     {{{"ImageStandBy", K::Image, P::Single}, {"ImgStandbyOn", K::Image, P::Single}, {"ImgStandbyOff", K::Image, P::Single},
+       {"FrameStandByON", K::Frame, P::Single}}},
+     {.show = ShowStandby}},
+    {&kChannelLinksParam,
+     DeviceControl::BitBoxes,
+     {{{"CheckLinkIn", K::CheckBox, P::Single}, {"CheckLinkOut", K::CheckBox}, {"LblLinkOut", K::Label}, {"LblLinkIn", K::Label, P::Single}}},
+     {.show = ShowChannelLinks, .bit = LinkBit}},
+    {&kLineOutParam,
+     DeviceControl::Box,
+     {{{"CheckLineOut", K::CheckBox, P::Single, {&kLineOutStd, &kLineOut860R}}}},
+     {.shown = HasTriggerFrame, .set = SetLineOut}},
+    {&kStbyMirrorParam,
+     DeviceControl::Box,
+     {{{"Check4", K::CheckBox, P::Fixed, {}, 0}, {"Check4", K::CheckBox, P::Fixed, {}, 1}, {"CheckLineOut", K::CheckBox, P::Single}}},
+     {.shown = HasInputTrigger, .show = ShowMirroring, .set = SetMirroring}},
+    {&kTriggerBitsParam,
+     DeviceControl::BitBoxes,
+     {{{"Check1", K::CheckBox, P::Single}, {"Check3", K::CheckBox, P::Single}}},
+     {.shown = HasInputTrigger, .show = ShowInputTrigger, .bit = InputTriggerBit}},
 }};
 
-// The rows binding b lays out on the window of family L; empty where it lays out none there.
-std::span<const ui::ControlRow> RowsOn(const DeviceBinding& b, const FamilyLayout& L) {
-    for (const DevicePlace& place : b.places) {
-        if (place.family == &L) return place.rows;
-    }
-    return {};
-}
+WindowKind KindOf(const FamilyLayout& L) { return &L == &kFamily860R ? WindowKind::R860 : WindowKind::Std; }
 
-// The control row r made on window w.
-template <class T>
-T& ControlOf(ui::Form& w, const ui::ControlRow& r) {
-    return r.index < 0 ? w.Get<T>(r.name) : w.Array<T>(r.name)[r.index];
-}
+// Where piece p is laid out on a window of kind `kind`; nullptr where that window lays it out itself.
+const PiecePlace* PlaceOn(const Piece& p, WindowKind kind) { return p.name != nullptr ? p.places[static_cast<size_t>(kind)] : nullptr; }
 
 // The plain show of a box or a set of options: each box ticked as the switch is, the option of the
 // value chosen; the captions lit where the setting is on (the chosen option's alone).
 void ShowPlain(const EditorFamily& fam, const DeviceBinding& b, int16_t v) {
-    ui::Form& w = *fam.Window();
-    const std::span<const ui::ControlRow> rows = RowsOn(b, fam.L);
-    for (const ui::ControlRow& r : rows) {
+    const WindowKind kind = KindOf(fam.L);
+    for (const Piece& p : b.pieces) {
+        if (PlaceOn(p, kind) == nullptr) continue;
         if (b.kind == DeviceControl::Options) {
-            auto& option = ControlOf<ui::OptionButton>(w, r);
-            if (r.index == v) option.SetValue(true);
-            option.SetForeColor(r.index == v ? kEdOn : kEdOff);
+            auto& option = PieceOn<ui::OptionButton>(*fam.Window(), p, 0);
+            if (p.element == v) option.SetValue(true);
+            option.SetForeColor(p.element == v ? kEdOn : kEdOff);
         } else {
-            auto& box = ControlOf<ui::CheckBox>(w, r);
+            auto& box = PieceOn<ui::CheckBox>(*fam.Window(), p, 0);
             Tick(box, v);
             box.SetForeColor(StateColour(v != 0));
         }
@@ -206,21 +208,21 @@ const DeviceBinding* BindingOf(const DeviceParam& p) {
 }
 
 bool Shows(const EditorFamily& fam, const DeviceBinding& b) {
-    return fam.Window() != nullptr && (b.shown == nullptr || b.shown(fam));
+    return fam.Window() != nullptr && (b.extra.shown == nullptr || b.extra.shown(fam));
 }
 
 void Show(const EditorFamily& fam, const DeviceBinding& b) {
     if (!Shows(fam, b)) return;
     const int16_t v = DeviceValue(fam, *b.row);
-    if (b.show != nullptr) {
-        b.show(fam, v);
+    if (b.extra.show != nullptr) {
+        b.extra.show(fam, b, v);
     } else {
         ShowPlain(fam, b, v);
     }
 }
 
 SendResult Set(const EditorFamily& fam, const DeviceBinding& b, ParamValue v) {
-    const SendResult r = b.set != nullptr ? b.set(fam, v) : SetDeviceParam(fam, *b.row, v);
+    const SendResult r = b.extra.set != nullptr ? b.extra.set(fam, v) : SetDeviceParam(fam, *b.row, v);
     Show(fam, b);
     return r;
 }
@@ -257,7 +259,7 @@ DeviceEdit DeviceEditOf(const EditorFamily& fam, const DeviceParam& p, const ui:
     case DeviceControl::Box: return {&p, ticked ? 1 : 0};
     case DeviceControl::Switch: return {&p, model == 1 ? 0 : 1};
     case DeviceControl::BitBoxes: {
-        const uint8_t bit = b->bit(fam, fired, index);
+        const uint8_t bit = b->extra.bit(fam, *b, fired, index);
         return {&p, ticked ? (model | bit) : (model & ~bit)};
     }
     }
@@ -274,16 +276,19 @@ SendResult SendDeviceEdit(const EditorFamily& fam, const DeviceEdit& e) {
 SendResult ResendDeviceRow(const EditorFamily& fam, const DeviceParam& p) { return OnEditor(fam, Resend, &p); }
 
 void AddRowsWithDeviceWide(ui::Form& w, const FamilyLayout& L, std::span<const ui::ControlRow> rows) {
+    const WindowKind kind = KindOf(L);
     size_t from = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         for (const DeviceBinding& b : kDeviceWide) {
-            for (const DevicePlace& place : b.places) {
-                if (place.family != &L || std::string_view(place.after) != rows[i].name || place.afterIndex != rows[i].index) {
+            for (const Piece& p : b.pieces) {
+                const PiecePlace* at = PlaceOn(p, kind);
+                if (at == nullptr || at->after.name == nullptr || std::string_view(at->after.name) != rows[i].name ||
+                    at->after.index != rows[i].index) {
                     continue;
                 }
                 w.AddControls(rows.subspan(from, i + 1 - from));
                 from = i + 1;
-                w.AddControls(place.rows);
+                AddPiece(w, p, *at, 0);
             }
         }
     }
@@ -291,20 +296,23 @@ void AddRowsWithDeviceWide(ui::Form& w, const FamilyLayout& L, std::span<const u
 }
 
 void WireDeviceWide(EditorForm& f) {
+    const WindowKind kind = KindOf(f.Layout());
     for (const DeviceBinding& b : kDeviceWide) {
         const DeviceParam& p = *b.row;
-        const char* wired = nullptr;  // the array wired last: its elements' rows follow each other
-        for (const ui::ControlRow& r : RowsOn(b, f.Layout())) {
-            if (r.index >= 0 && wired != nullptr && std::string_view(wired) == r.name) continue;
-            if (r.index >= 0) wired = r.name;
-            if (r.kind == K::OptionButton) {
-                auto& options = f.Array<ui::OptionButton>(r.name);
+        const char* wired = nullptr;  // the array wired last: a set's options follow each other
+        for (const Piece& piece : b.pieces) {
+            if (PlaceOn(piece, kind) == nullptr) continue;
+            const bool array = piece.index != PieceIndex::Single;
+            if (array && wired != nullptr && std::string_view(wired) == piece.name) continue;
+            if (array) wired = piece.name;
+            if (piece.kind == K::OptionButton) {
+                auto& options = f.Array<ui::OptionButton>(piece.name);
                 options.OnClick = [&f, &p, &options](int16_t i) { DeviceControlClicked(f, p, options[i], i); };
-            } else if (r.index >= 0) {
-                auto& boxes = f.Array<ui::CheckBox>(r.name);
+            } else if (array) {
+                auto& boxes = f.Array<ui::CheckBox>(piece.name);
                 boxes.OnClick = [&f, &p, &boxes](int16_t i) { DeviceControlClicked(f, p, boxes[i], i); };
             } else {
-                auto& box = f.Get<ui::CheckBox>(r.name);
+                auto& box = f.Get<ui::CheckBox>(piece.name);
                 box.OnClick = [&f, &p, &box] { DeviceControlClicked(f, p, box); };
             }
         }

@@ -2,13 +2,16 @@
 // The editor's side of the device-wide settings, for both families: LED mode, sleep mode, standby,
 // the channel links, the line output, and on the 860R the standby mirroring and the input trigger.
 // Each setting is one row of commands/device_wide.h bound to its controls in one table
-// (device_wide_view.cpp): what shows the model's value, what turns the control that fired into an
-// edit, and the setter where the row's own (SetDeviceParam) is not the one. Show, read, send and
-// refresh are each one body over that table.
+// (device_wide_view.cpp) of the strip's binding shape (editor/binding.h): its control's kind, its
+// pieces by form name, and what it needs beyond them (whether the window shows it, a show of its
+// own, the bit a box stands for, the setter where the row's own, SetDeviceParam, is not the one).
+// Show, read, send and refresh are each one body over that table.
 //
 // A plain device-wide setting (a box, a set of options) is added as its row (commands/device_wide.h)
-// and its line in the table here, which names its controls' rows per window family: the windows
-// lay them out and wire them from it, and its show is the plain one of its kind.
+// and its line in the table here, whose pieces carry their place per window family and the row
+// they follow: the windows lay them out and wire them from it, and its show is the plain one of its
+// kind. A bespoke one's controls are laid out and wired by the windows' own rows; its show reaches
+// them through its pieces.
 
 #include <cstdint>
 #include <span>
@@ -28,8 +31,8 @@ class Form;
 struct ControlRow;
 }
 
-// `rows` added to window w of family L, each device-wide control the table lays out there right
-// after the row it follows.
+// `rows` added to window w of family L, each device-wide piece with a place there made right after
+// the row its place follows (PiecePlace::after).
 void AddRowsWithDeviceWide(ui::Form& w, const FamilyLayout& L, std::span<const ui::ControlRow> rows);
 // A person's click on each device-wide control the table lays out on f sends its row
 // (DeviceControlClicked).
