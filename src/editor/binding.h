@@ -24,8 +24,13 @@ inline constexpr std::size_t kWindowKinds = 2;
 enum class BoundPage : uint8_t { Delay, Level };
 
 // Which element of a piece array stands for a row's channel: the channel's number, the output's
-// place among the outputs (one control per output), or none (a single control).
-enum class PieceIndex : uint8_t { Channel, Output, Single };
+// place among the outputs (one control per output), or none (a single control). A line of four
+// cells per channel (a routing block) names a cell k: by k alone (the page's line), by
+// 4 * output place + k, or by 4 * channel + k.
+enum class PieceIndex : uint8_t {
+    Channel, Output, Single,
+    Cell, OutputCell, ChannelCell,
+};
 
 // Where element i of a piece sits in one window family: in element i of container `in` (or element
 // element *inIndex of it, when given), at left + dx * i, top + dy * i.
@@ -48,7 +53,7 @@ struct Piece {
     std::array<const PiecePlace*, kWindowKinds> places = {};
 };
 
-inline constexpr std::size_t kMaxPieces = 3;
+inline constexpr std::size_t kMaxPieces = 6;
 
 // A row bound to its controls: `Kind` names the kind of control (one show, reading and send each),
 // `Extra` what that kind needs beyond its pieces (a fader's track), in the order the kind reads its
