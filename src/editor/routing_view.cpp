@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 
 #include "commands/input_source.h"
-#include "commands/params_dynamics.h"
 #include "commands/routing.h"
 #include "commands/sender_support.h"
 #include "editor/binding.h"
 #include "editor/editor_controls.h"
 #include "editor/edit.h"
 #include "editor/param_views.h"
-#include "shell/tables.h"
 
 namespace sonvela {
 namespace {
@@ -75,15 +74,11 @@ T& Piece_(const EditorFamily& fam, const RoutingBinding& b, size_t i, ChannelId 
 // The source's lines on both of the output's strips; a byte that names no choice leaves them.
 void ChoiceLines(const EditorFamily& fam, const RoutingBinding& b, ChannelId ch, uint8_t v) {
     if (v > kLastRoutingItem) return;
-    const bool left = v != 1;
-    const bool right = v != 0;
-    ui::Line& l = Piece_<ui::Line>(fam, b, 1, ch, 0);
-    ui::Line& r = Piece_<ui::Line>(fam, b, 2, ch, 0);
-    const auto diagram = static_cast<int16_t>(ElementOf(fam, b.pieces[1], ch, 0) + b.extra.diagramFrom);
-    l.SetVisible(left);
-    r.SetVisible(right);
-    fam.Ctl().Window.Array<ui::Line>(b.pieces[1].name)[diagram].SetVisible(left);
-    fam.Ctl().Window.Array<ui::Line>(b.pieces[2].name)[diagram].SetVisible(right);
+    const std::array<bool, 2> shown = {v != 1, v != 0};  // the left input's lines, the right's
+    const int16_t o = ElementOf(fam, b.pieces[1], ch, 0);
+    for (const int16_t e : {o, static_cast<int16_t>(o + b.extra.diagramFrom)}) {
+        for (size_t i = 0; i < shown.size(); ++i) fam.Ctl().Window.Array<ui::Line>(b.pieces[1 + i].name)[e].SetVisible(shown[i]);
+    }
 }
 void ShowChoice(const EditorFamily& fam, const RoutingBinding& b, ChannelId ch, uint8_t v) {
     Piece_<ui::ComboBox>(fam, b, 0, ch, 0).SetListIndex(std::min<int32_t>(v, kLastRoutingItem));
