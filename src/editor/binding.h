@@ -27,8 +27,13 @@ enum class BoundPage : uint8_t { Delay, Level };
 // Which element of a piece array stands for a row's channel: the channel's number, the output's
 // place among the outputs (one control per output), or none (a single control). Fixed: the piece is
 // one element of an array whatever the channel (Piece::element), such as one option of a set or a
-// column of a page that shows one channel at a time.
-enum class PieceIndex : uint8_t { Channel, Output, Single, Fixed };
+// column of a page that shows one channel at a time. A line of four cells per channel (a routing
+// block) names a cell k: by k alone (the page's line), by 4 * output place + k, or by
+// 4 * channel + k.
+enum class PieceIndex : uint8_t {
+    Channel, Output, Single, Fixed,
+    Cell, OutputCell, ChannelCell,
+};
 
 // The row of a window's own rows a piece is made right after (element `index` of an array).
 struct PieceAfter {
@@ -62,7 +67,7 @@ struct Piece {
     int16_t element = 0;  // PieceIndex::Fixed: the element of the array this piece is
 };
 
-inline constexpr std::size_t kMaxPieces = 4;
+inline constexpr std::size_t kMaxPieces = 6;
 
 // A row bound to its controls: `Kind` names the kind of control (one show, reading and send each),
 // `Extra` what that kind needs beyond its pieces (a fader's track), in the order the kind reads its

@@ -1,8 +1,9 @@
 #pragma once
 // The editor's side of the routing rows (commands/routing.h): an output's routing choice or routing
-// cells on its channel page, the input mixer's cells. The shows put the slot's model on the editor
-// and send nothing; the handlers read the control that fired into an edit, which the operation
-// sets through the row and shows.
+// cells on its channel page, the input mixer's cells. Each block is bound to its controls by their
+// form names (editor/binding.h), with one show, refresh, reading and send per kind of control. The
+// shows put the slot's model on the editor and send nothing; the handlers read the control that
+// fired into an edit, which the operation sets through the row and shows.
 
 #include <cstdint>
 #include <optional>

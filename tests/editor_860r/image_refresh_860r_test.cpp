@@ -162,6 +162,18 @@ TEST_F(ImageRefresh860RTest, DecodeTable) {
              EXPECT_FALSE(t.F().LineRoutDly[6].Visible());
              EXPECT_FALSE(t.F().LineRoutRout[6].Visible());
          }},
+        // Outputs other than the page's: the refresh draws every output's lines, not only the page's.
+        {"routing cells 138 and 128 show their lines",
+         [&](T& t) {
+             dsp(t, OutBase860R[0] + 3) = 138;
+             dsp(t, OutBase860R[2] + 1) = 128;
+         },
+         [](T& t) {
+             for (const int16_t line : {3, 9}) {
+                 EXPECT_TRUE(t.F().LineRoutDly[line].Visible()) << line;
+                 EXPECT_TRUE(t.F().LineRoutRout[line].Visible()) << line;
+             }
+         }},
     };
     const Image860RRec original = Img();
     for (const auto& c : cases) {
