@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -68,11 +69,12 @@ std::string NameOf(size_t i) {
   return name;
 }
 
-// All simulators on one port, each device named for the rows to show.
-bool StartSimulators(test::Simulators& sims) {
+// All simulators on one port, which becomes `tcp`'s device port, each device named for the rows to
+// show.
+bool StartSimulators(test::Simulators& sims, transport::TcpSetting& tcp) {
   std::vector<int> types;
   for (size_t i = 0; i < kDevices; ++i) types.push_back(static_cast<int>(i % 4));
-  return test::ListenOnOnePort(sims, types, [](size_t i, devsim::Simulator& sim) {
+  return test::ListenOnOnePort(sims, types, tcp, [](size_t i, devsim::Simulator& sim) {
     sim.WithDevice([i](devsim::Device& d) { d.SetName(NameOf(i)); });
   });
 }
@@ -91,10 +93,12 @@ class NoPauses : public RuntimeClock {
   std::atomic<int64_t> skipped_{0};
 };
 
-// The program with its main window loaded and the slots as TCP/IP discovery leaves them.
+// The program with its main window loaded, its TCP links made with `tcp`, and the slots as TCP/IP
+// discovery leaves them.
 struct Program {
-  Program(const test::Simulators& sims, RuntimeClock* clock) {
+  Program(const test::Simulators& sims, const transport::TcpSetting& tcp, RuntimeClock* clock) {
     if (clock != nullptr) backend.SetClock(clock);
+    app->State().Tcp = tcp;
     app->Main().Show(ui::ShowMode::Modeless);
     bench::Painted(ui::QtBackend::WindowOf(app->Main()));
     // What the program prepares in idle time after start-up is done before a person has connected
@@ -117,9 +121,9 @@ std::string OnLine(size_t i) { return "IP:" + test::FoundAddress(i) + " - " + Na
 
 // One refresh in milliseconds, with its pauses or without; negative when it did not bring every row
 // on-line with one hello per device.
-double TimeRefresh(const test::Simulators& sims, bool pauses) {
+double TimeRefresh(const test::Simulators& sims, const transport::TcpSetting& tcp, bool pauses) {
   NoPauses clock;
-  Program p(sims, pauses ? nullptr : &clock);
+  Program p(sims, tcp, pauses ? nullptr : &clock);
   FrmSearchNet& list = p.app->DeviceList();
   list.Show();
   bench::Painted(ui::QtBackend::WindowOf(list));
@@ -183,19 +187,18 @@ class PlainRows : public QWidget {
   int rowPx_ = 0;
 };
 
-// The floor in milliseconds; negative when a device did not answer.
-double TimeFloor() {
+// The floor in milliseconds with the devices on `port`; negative when a device did not answer.
+double TimeFloor(int32_t port) {
   PlainRows rows;
   rows.show();
   bench::Painted(&rows);
-  const uint16_t port = static_cast<uint16_t>(transport::ProgramTcpSetting().devicePort);
   const std::vector<uint8_t> hello = bench::RequestFrame(0x00, {0, 0, 0, 0, 0, 0, 0, 1});  // p8: over TCP/IP
   std::vector<std::unique_ptr<bench::BareSocket>> sockets;
   std::vector<uint8_t> reply(13);
   const auto start = Clock::now();
   for (size_t i = 0; i < kDevices; ++i) {
     sockets.push_back(std::make_unique<bench::BareSocket>());
-    if (!sockets.back()->Connect(test::FoundAddress(i).c_str(), port) ||
+    if (!sockets.back()->Connect(test::FoundAddress(i).c_str(), static_cast<uint16_t>(port)) ||
         !sockets.back()->Exchange(hello, reply, kReplyWaitMs))
       return -1;
     rows.SetRow(i, QString::fromStdString(OnLine(i)));
@@ -213,7 +216,8 @@ int main(int argc, char** argv) {
   const auto app = sonvela::bench::OffscreenApplication(argc, argv);
 
   test::Simulators sims;
-  if (!StartSimulators(sims)) {
+  transport::TcpSetting tcp;
+  if (!StartSimulators(sims, tcp)) {
     std::fprintf(stderr, "cannot start the simulators on one port\n");
     return 1;
   }
@@ -223,13 +227,14 @@ int main(int argc, char** argv) {
     const bench::OnOneProcessor pinned;
     pinned.Print("every run");
     return bench::RunPaired(kRuns, "refresh of 33 rows without its pauses",
-                            [&] { return TimeRefresh(sims, false); }, TimeFloor);
+                            [&] { return TimeRefresh(sims, tcp, false); },
+                            [&] { return TimeFloor(tcp.devicePort); });
   }();
   if (!runs.ok) {
     std::printf("device_list/floor = n/a\n");
     return 1;
   }
-  const double withPauses = TimeRefresh(sims, true);
+  const double withPauses = TimeRefresh(sims, tcp, true);
   const double pauses = kRowPauseMs * static_cast<double>(kDevices);
   if (withPauses > 0)
     std::printf("refresh with its pauses: %.1f ms, the pauses alone %.0f ms (%.2f)\n", withPauses, pauses,

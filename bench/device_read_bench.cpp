@@ -99,7 +99,7 @@ std::unique_ptr<Shared> LinkedShared() {
     s.Session.LinkMode = 1;
     s.LinkEnabled = true;
     s.LinkIdle = true;
-    s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
+    s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait, s.Tcp);
     for (const auto& d : g_devices) {
         s.Slots[static_cast<std::size_t>(d.slot)].DevType = d.type;
         s.Slots[static_cast<std::size_t>(d.slot)].LinkState.Connected = true;

@@ -200,8 +200,8 @@ inline size_t ChangedCount(const std::vector<std::string>& before, const std::ve
 struct EditorAtSim {
   EditorAtSim(int type, const std::string& appFolder) {
     backend.SetClock(&clock);
-    if (!test::ListenOnOnePort(sims, {type})) return;
     app = std::make_unique<App>(rt);
+    if (!test::ListenOnOnePort(sims, {type}, app->State().Tcp)) return;
     app->Main().Show(ui::ShowMode::Modeless);
     app->Main().SetWindowState(ui::kStateNormal);
     app->Main().Move(0, 0, 1280 * 15, 1000 * 15);

@@ -72,13 +72,14 @@ std::string NameOf(size_t i) {
 
 std::string LineOf(const std::string& address) { return "Searching device [IP:" + address + "], please wait....."; }
 
-// One discovery of the program in milliseconds; negative when it did not find every device with
-// its name, each asked the probe, the hello and the name once.
-double TimeDiscovery(const test::Simulators& sims, const QString& folder) {
+// One discovery of the program, its TCP links made with `tcp`, in milliseconds; negative when it did
+// not find every device with its name, each asked the probe, the hello and the name once.
+double TimeDiscovery(const test::Simulators& sims, const transport::TcpSetting& tcp, const QString& folder) {
   ui::QtBackend backend;
   ui::Runtime rt{backend};
   auto shared = std::make_unique<Shared>();
   Shared& s = *shared;
+  s.Tcp = tcp;
   s.AppFolder = folder.toStdString();
   s.InitCfg.Medium = 1;
   s.InitCfg.ScanFrom = {127, 0, 0, 2};
@@ -176,12 +177,12 @@ bool BareScan(uint16_t port) {
   return ok;
 }
 
-// The floor in milliseconds; negative when a device did not answer.
-double TimeFloor() {
+// The floor in milliseconds with the devices on `devicePort`; negative when a device did not answer.
+double TimeFloor(int32_t devicePort) {
   PlainSearch w;
   w.show();
   bench::Painted(&w);
-  const uint16_t port = static_cast<uint16_t>(transport::ProgramTcpSetting().devicePort);
+  const auto port = static_cast<uint16_t>(devicePort);
   struct Ask {
     std::vector<uint8_t> request;
     size_t replyBytes;
@@ -222,23 +223,25 @@ int main(int argc, char** argv) {
     return 1;
   }
   test::Simulators sims;
+  transport::TcpSetting tcp;
   std::vector<int> types;
   for (size_t i = 0; i < kDevices; ++i) types.push_back(i % 2 == 0 ? 0 : 3);
-  if (!test::ListenOnOnePort(sims, types, [](size_t i, devsim::Simulator& sim) {
+  if (!test::ListenOnOnePort(sims, types, tcp, [](size_t i, devsim::Simulator& sim) {
         sim.WithDevice([i](devsim::Device& d) { d.SetName(NameOf(i)); });
       })) {
     std::fprintf(stderr, "cannot start the simulators on one port\n");
     return 1;
   }
   // The PC has no network: only loopback is reachable, which is all a loopback scan needs.
-  transport::ProgramTcpSetting().localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
+  tcp.localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
   // The two of a pair on one processor, within a moment of each other (pairs.h); the simulators,
   // started before, keep every processor.
   const bench::PairedRuns runs = [&] {
     const bench::OnOneProcessor pinned;
     pinned.Print("every run");
     return bench::RunPaired(
-        kRuns, "discovery of 33 devices", [&] { return TimeDiscovery(sims, folder.path()); }, TimeFloor);
+        kRuns, "discovery of 33 devices", [&] { return TimeDiscovery(sims, tcp, folder.path()); },
+        [&] { return TimeFloor(tcp.devicePort); });
   }();
   if (!runs.ok) {
     std::printf("discovery/floor = n/a\n");

@@ -85,9 +85,11 @@ class Answers : public QObject {
   std::string told_;
 };
 
-// The program with its main window shown and the device list of the simulator's device refreshed.
+// The program, its TCP links made with `tcp`, with its main window shown and the device list of the
+// simulator's device refreshed.
 struct Program {
-  explicit Program(const test::Simulators& sims) {
+  Program(const test::Simulators& sims, const transport::TcpSetting& tcp) {
+    S().Tcp = tcp;
     app->Main().Show(ui::ShowMode::Modeless);
     bench::Painted(ui::QtBackend::WindowOf(app->Main()));
     S().DpiScale = 1.0;
@@ -144,12 +146,13 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   const auto qapp = bench::OffscreenApplication(argc, argv);
   test::Simulators sims;
-  if (!test::ListenOnOnePort(sims, {kTypes[0]})) {
+  transport::TcpSetting tcp;
+  if (!test::ListenOnOnePort(sims, {kTypes[0]}, tcp)) {
     std::fprintf(stderr, "cannot start the simulator\n");
     return 1;
   }
   const uint16_t port = sims[0]->Port();
-  Program p(sims);
+  Program p(sims, tcp);
   Answers answers;
   if (!p.Open(kTypes[0])) {
     std::fprintf(stderr, "the first editor did not open\n");

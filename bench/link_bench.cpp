@@ -43,7 +43,7 @@ void BM_Transaction(benchmark::State& state) {
     s.LinkEnabled = true;
     s.LinkIdle = true;
     s.Slot(kSlot).LinkState.Connected = true;
-    s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
+    s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait, s.Tcp);
     if (s.TcpLink->TcpInit(33) != 0 || s.TcpLink->TcpConnect(kSlot.Number(), kAddress, g_sim->Port(), 5000) != 0) {
         state.SkipWithError("cannot connect to the simulator");
         return;
@@ -59,7 +59,7 @@ void BM_Transaction(benchmark::State& state) {
 
 void BM_TransportOnly(benchmark::State& state) {
     transport::WaitSetting wait;
-    transport::TcpLink link(wait);
+    transport::TcpLink link(wait, transport::TcpSetting{});
     if (link.TcpInit(33) != 0 || link.TcpConnect(kSlot.Number(), kAddress, g_sim->Port(), 5000) != 0) {
         state.SkipWithError("cannot connect to the simulator");
         return;

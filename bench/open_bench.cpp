@@ -88,17 +88,18 @@ class TellingBackend : public ui::QtBackend {
   bool told = false;
 };
 
-// The program as a person leaves it before the double-click: started, its main window shown, the
-// simulator found by a TCP/IP search of its address, the device list shown and refreshed.
+// The program as a person leaves it before the double-click: started with `tcp` as its TCP setting,
+// its main window shown, the simulator found by a TCP/IP search of its address, the device list shown
+// and refreshed.
 struct Program {
-  Program() {
+  explicit Program(const transport::TcpSetting& tcp) {
+    app->State().Tcp = tcp;
     app->Main().Show(ui::ShowMode::Modeless);
     bench::Painted(ui::QtBackend::WindowOf(app->Main()));
   }
   // The search and the list's refresh; false when the list did not come.
   bool Search() {
-    // The PC is 127.0.0.1; init.cfg names the simulator's address (as kept unsaved, not read).
-    transport::ProgramTcpSetting().localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
+    // init.cfg names the simulator's address (as kept unsaved, not read).
     Shared& s = app->State();
     s.Session.LinkMode = 1;  // TCP/IP, as chosen in the set-up dialog
     s.InitCfgUnsaved = true;
@@ -235,11 +236,11 @@ double TimeFloor(int type, bool read, uint16_t port, size_t& exchanges) {
   return MsSince(start);
 }
 
-// The median floor of `kFloorRuns` runs; negative on a failed run.
-double Floor(int type, bool read, size_t& exchanges) {
+// The median floor of `kFloorRuns` runs with the device on `port`; negative on a failed run.
+double Floor(int type, bool read, uint16_t port, size_t& exchanges) {
   std::vector<double> runs;
   for (int r = 0; r < kFloorRuns; ++r) {
-    const double ms = TimeFloor(type, read, transport::ProgramTcpSetting().devicePort, exchanges);
+    const double ms = TimeFloor(type, read, port, exchanges);
     if (ms < 0) return -1;
     runs.push_back(ms);
   }
@@ -261,13 +262,16 @@ int Child(int type, int argc, char** argv) {
   std::unique_ptr<XClicker> x;
   if (!bench::XClicksWhereOnX(x)) return 1;
   test::Simulators sims;
-  if (!bench::WithEveryProcessor([&] { return test::ListenOnOnePort(sims, {type}); })) {
+  transport::TcpSetting tcp;
+  // The PC is 127.0.0.1.
+  tcp.localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
+  if (!bench::WithEveryProcessor([&] { return test::ListenOnOnePort(sims, {type}, tcp); })) {
     std::fprintf(stderr, "cannot start the simulator\n");
     return 1;
   }
   Measured m{};
   {
-    Program p;
+    Program p(tcp);
     if (!p.Search()) {
       std::fprintf(stderr, "the search listed no device\n");
       return 1;
@@ -301,8 +305,9 @@ int Child(int type, int argc, char** argv) {
     if (p.backend.told) return 1;
   }
   size_t reopenExchanges = 0;
-  m.openFloor = Floor(type, true, m.floorExchanges);
-  m.reopenFloor = Floor(type, false, reopenExchanges);
+  const auto port = static_cast<uint16_t>(tcp.devicePort);
+  m.openFloor = Floor(type, true, port, m.floorExchanges);
+  m.reopenFloor = Floor(type, false, port, reopenExchanges);
   if (m.openFloor < 0 || m.reopenFloor < 0) {
     std::fprintf(stderr, "a bare exchange failed\n");
     return 1;

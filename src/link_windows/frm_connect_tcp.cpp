@@ -78,7 +78,7 @@ void FrmConnectTCP::Design() {
 }
 
 void FrmConnectTCP::Form_Load() {
-    tcp1_ = CreateWindowTcp(*this, s_.Wait);
+    tcp1_ = CreateWindowTcp(*this, s_.Wait, s_.Tcp);
     if (!tcp1_) {
         Finish(ConnectOutcome::NoDevice);
         return;

@@ -178,7 +178,7 @@ void FrmSelPort::Form_Load() {
     s_.ScanSeveral = false;
     ReadInitCfg(s_);
 
-    tcp_ = CreateWindowTcp(*this, s_.Wait);
+    tcp_ = CreateWindowTcp(*this, s_.Wait, s_.Tcp);
     if (!tcp_) {
         Rt().End();
         return;

@@ -7,8 +7,9 @@
 
 namespace sonvela {
 
-std::unique_ptr<transport::TcpLink> CreateWindowTcp(ui::Form& owner, transport::WaitSetting& wait) {
-    auto tcp = std::make_unique<transport::TcpLink>(wait);
+std::unique_ptr<transport::TcpLink> CreateWindowTcp(ui::Form& owner, transport::WaitSetting& wait,
+                                                    const transport::TcpSetting& setting) {
+    auto tcp = std::make_unique<transport::TcpLink>(wait, setting);
     ui::Runtime& rt = owner.Rt();
     tcp->SetPoster([&rt](std::function<void()> fn) { rt.Post(std::move(fn)); });
     if (tcp->TcpInit(kWindowConnections) != 0) {

@@ -25,6 +25,7 @@
 #include "shell/slot.h"
 #include "shell/window_hooks.h"
 #include "transport/line_wait.h"
+#include "transport/tcp_setting.h"
 
 namespace sonvela::transport {
 class SerialLink;
@@ -176,6 +177,8 @@ struct Shared {
 
     // How every line the program makes waits for a device; declared before the lines, which keep it.
     transport::WaitSetting Wait;
+    // Where every TCP link the program makes reaches the devices; each link takes it when made.
+    transport::TcpSetting Tcp;
     std::unique_ptr<transport::SerialLink> UsbLink;
     std::unique_ptr<transport::TcpLink> TcpLink;
 

@@ -78,7 +78,7 @@ void MDIFrmMain::MDIForm_Load() {
 
     // 10. The shared transport objects; ScanResponse reaches the window loop through Post.
     s.UsbLink = std::make_unique<transport::SerialLink>(s.Wait);
-    s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
+    s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait, s.Tcp);
     ui::Runtime& rt = Rt();
     s.TcpLink->SetPoster([&rt](std::function<void()> fn) { rt.Post(std::move(fn)); });
     if (app_.OnTransportsCreated) app_.OnTransportsCreated(s);

@@ -115,15 +115,10 @@ std::vector<std::string> DefaultLocalAddresses() {
   return result;
 }
 
-TcpSetting& ProgramTcpSetting() {
-  static TcpSetting setting;
-  return setting;
-}
-
-TcpLink::TcpLink(WaitSetting& wait)
-    : localAddresses_(ProgramTcpSetting().localAddresses), alive_(std::make_shared<char>(0)), wait_(wait) {
+TcpLink::TcpLink(WaitSetting& wait, const TcpSetting& tcp)
+    : localAddresses_(tcp.localAddresses), alive_(std::make_shared<char>(0)), wait_(wait) {
   // Callers only ever pass the device port, so standing in for every port is the same thing.
-  if (ProgramTcpSetting().devicePort != kDevicePort) portOverride_ = ProgramTcpSetting().devicePort;
+  if (tcp.devicePort != kDevicePort) portOverride_ = tcp.devicePort;
 }
 
 TcpLink::~TcpLink() = default;

@@ -11,21 +11,10 @@
 
 #include "transport/device_link.h"
 #include "transport/line_wait.h"
+#include "transport/tcp_setting.h"
 #include "transport/transport_result.h"
 
 namespace sonvela::transport {
-
-// Every device listens on this port.
-inline constexpr int32_t kDevicePort = 1001;
-
-// The one program-wide TCP setting. Every TcpLink takes it when it is created (the shared link, the
-// set-up dialog's and the TCP discovery's), so they all reach the same devices and report the same
-// host. The program never changes it; tests point it at loopback simulators before creating links.
-struct TcpSetting {
-  int32_t devicePort = kDevicePort;  // where a connect or scan to kDevicePort goes
-  std::function<std::vector<std::string>()> localAddresses;  // empty: DefaultLocalAddresses()
-};
-TcpSetting& ProgramTcpSetting();
 
 // The PC's IPv4 addresses: those of every interface that is up, loopback excluded, in the order the
 // system lists them; {"127.0.0.1"} when there are none (no network).
@@ -80,8 +69,8 @@ private:
 // process.
 class TcpLink {
 public:
-  // Takes ProgramTcpSetting() as it is now, and waits as `wait` says (it must outlive the link).
-  explicit TcpLink(WaitSetting& wait);
+  // Takes `tcp` as it is now, and waits as `wait` says (it must outlive the link).
+  TcpLink(WaitSetting& wait, const TcpSetting& tcp);
   ~TcpLink();
   TcpLink(const TcpLink&) = delete;
   TcpLink& operator=(const TcpLink&) = delete;

@@ -23,7 +23,7 @@
 #include "link_windows/frm_search_net.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
-#include "transport/tcp_link.h"
+#include "transport/tcp_setting.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 #include "../ui/qt/watchdog.h"
@@ -61,12 +61,13 @@ private:
     std::function<int64_t()> now_;
 };
 
-// The program on the Qt backend with its main window shown, the slots as discovery leaves them for
-// `sims`, and the device list shown, its refresh not yet run; no request received yet. Showing the
+// The program on the Qt backend, its TCP links made with `tcp`, with its main window shown, the slots
+// as discovery leaves them for `sims`, and the device list shown, its refresh not yet run; no request received yet. Showing the
 // list arms its refresh; the fixture holds it until the test watches (Refresh), since on a loaded
 // machine its 300 ms can pass while the window is being exposed.
 struct ListBeforeItsRefresh {
-    explicit ListBeforeItsRefresh(const test::Simulators& sims) {
+    ListBeforeItsRefresh(const test::Simulators& sims, const transport::TcpSetting& tcp) {
+        app->State().Tcp = tcp;
         app->Main().Show(ui::ShowMode::Modeless);
         test::FillFoundSlots(app->State(), sims);
         List().Show();
@@ -94,14 +95,14 @@ struct ListBeforeItsRefresh {
 };
 
 TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext) {
-    const transport::TcpSetting saved = transport::ProgramTcpSetting();
+    transport::TcpSetting tcp;
     test::Simulators sims;
     const auto nameOf = [](size_t i) { return "Room " + std::to_string(i + 1); };
-    ASSERT_TRUE(test::ListenOnOnePort(sims, {0, 1, 2, 3}, [&](size_t i, devsim::Simulator& sim) {
+    ASSERT_TRUE(test::ListenOnOnePort(sims, {0, 1, 2, 3}, tcp, [&](size_t i, devsim::Simulator& sim) {
         sim.WithDevice([&](devsim::Device& d) { d.SetName(nameOf(i)); });
     }));
     {
-        ListBeforeItsRefresh p(sims);
+        ListBeforeItsRefresh p(sims, tcp);
         ASSERT_TRUE(p.ready);
         FrmSearchNet& list = p.List();
         QWidget* grid = p.grid;
@@ -130,7 +131,6 @@ TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext
             EXPECT_EQ(list.DeviceGrid.TextMatrix(static_cast<int32_t>(i), 0),
                       "IP:" + test::FoundAddress(i) + " - " + nameOf(i) + " - On-line");
     }
-    transport::ProgramTcpSetting() = saved;
 }
 
 // The runtime's clock: a pause costs no real time, and at the start of each of its slices the test
@@ -166,11 +166,11 @@ private:
 // drawn whole within that pause (on the runtime's clock), before the second device is greeted; the
 // key reaches the window only once the refresh is over, and in its order.
 TEST(DeviceListOnQt, APauseOfTheRefreshPaintsWhatWasUncoveredAndHoldsTheKeysTillTheEnd) {
-    const transport::TcpSetting saved = transport::ProgramTcpSetting();
+    transport::TcpSetting tcp;
     test::Simulators sims;
-    ASSERT_TRUE(test::ListenOnOnePort(sims, {0, 1, 2, 3}));
+    ASSERT_TRUE(test::ListenOnOnePort(sims, {0, 1, 2, 3}, tcp));
     {
-        ListBeforeItsRefresh p(sims);
+        ListBeforeItsRefresh p(sims, tcp);
         ASSERT_TRUE(p.ready);
         FrmSearchNet& list = p.List();
         QWidget* grid = p.grid;
@@ -219,7 +219,6 @@ TEST(DeviceListOnQt, APauseOfTheRefreshPaintsWhatWasUncoveredAndHoldsTheKeysTill
         EXPECT_TRUE(wholeInPause) << "the list was not drawn again within the pause: " << seen;
         EXPECT_EQ(keys.seen, (std::vector<std::string>{"press", "release"}));
     }
-    transport::ProgramTcpSetting() = saved;
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(rt.LogicalDpi(), 96);
-        ASSERT_TRUE(ListenOnOnePort(sims, Types(), [this](size_t i, devsim::Simulator& sim) { PrepareDevice(i, sim); }));
         app = std::make_unique<App>(rt);
+        ASSERT_TRUE(ListenOnOnePort(sims, Types(), app->State().Tcp,
+                                    [this](size_t i, devsim::Simulator& sim) { PrepareDevice(i, sim); }));
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main()), test::kWatchdogMs));
         // Room for the whole editor, as on the 1280 x 1024 screen of a person trying it.
@@ -85,7 +86,6 @@ protected:
         }
         app.reset();
         sims.clear();
-        transport::ProgramTcpSetting() = saved;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -134,7 +134,6 @@ protected:
         return stops;
     }
 
-    transport::TcpSetting saved = transport::ProgramTcpSetting();
     Simulators sims;
     NotingBackend backend;
     ui::Runtime rt{backend};

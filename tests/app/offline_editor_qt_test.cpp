@@ -93,8 +93,8 @@ class ProgramOnQt : public testing::TestWithParam<Param> {
 protected:
     void StartProgram(const std::vector<int>& types,
                       const std::function<void(size_t, devsim::Simulator&)>& prepare = {}) {
-        ASSERT_TRUE(test::ListenOnOnePort(sims, types, prepare));
         app = std::make_unique<App>(rt);
+        ASSERT_TRUE(test::ListenOnOnePort(sims, types, app->State().Tcp, prepare));
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main()), test::kWatchdogMs));
         Shared& s = app->State();
@@ -109,7 +109,6 @@ protected:
         }
         app.reset();
         sims.clear();
-        transport::ProgramTcpSetting() = saved;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -120,7 +119,6 @@ protected:
         rt.UserDblClick(grid);
     }
 
-    transport::TcpSetting saved = transport::ProgramTcpSetting();
     test::Simulators sims;
     AnsweringBackend backend;
     test::SkippingClock clock{backend};  // supervision's first ping comes in a turn of the loop

@@ -34,7 +34,6 @@
 #include "link_windows/frm_search_net.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
-#include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 #include "../ui/qt/file_dialog_choice.h"
@@ -80,8 +79,8 @@ protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() / ("sonvela_preset_qt_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_ / GetParam().folder);
-        ASSERT_TRUE(test::ListenOnOnePort(sims, {GetParam().type}));
         app = std::make_unique<App>(rt);
+        ASSERT_TRUE(test::ListenOnOnePort(sims, {GetParam().type}, app->State().Tcp));
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main()), test::kWatchdogMs));
         Shared& s = app->State();
@@ -94,7 +93,6 @@ protected:
         if (app) app->State().Slots[kSlot].DevOffline = true;  // the editor closes without asking
         app.reset();
         sims.clear();
-        transport::ProgramTcpSetting() = saved;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::filesystem::remove_all(folder_);
     }
@@ -117,7 +115,6 @@ protected:
     }
 
     std::filesystem::path folder_;
-    transport::TcpSetting saved = transport::ProgramTcpSetting();
     test::Simulators sims;
     TitleBackend backend;
     ui::Runtime rt{backend};

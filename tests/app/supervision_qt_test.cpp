@@ -22,7 +22,6 @@
 #include "link_windows/frm_search_net.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
-#include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 #include "../ui/qt/watchdog.h"
@@ -60,13 +59,13 @@ class SupervisionOnQt : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sim.ListenTcp("127.0.0.1", 0));
-        transport::ProgramTcpSetting().devicePort = sim.Port();
         // The program clock when each request reached the device.
         sim.SetRequestObserver([this](const std::vector<uint8_t>& r) {
             const std::lock_guard<std::mutex> lock(mu);
             arrivals.push_back({static_cast<uint8_t>(r.size() > 3 ? r[3] : 0), backend.NowMs()});
         });
         app = std::make_unique<App>(rt);
+        app->State().Tcp.devicePort = sim.Port();
         app->Main().Show(ui::ShowMode::Modeless);
         Shared& s = app->State();
         s.Session.LinkMode = 1;
@@ -90,7 +89,6 @@ protected:
         waits = nullptr;
         waitClock.reset();
         app.reset();
-        transport::ProgramTcpSetting() = saved;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -103,7 +101,6 @@ protected:
         return arrivals;
     }
 
-    transport::TcpSetting saved = transport::ProgramTcpSetting();
     devsim::Simulator sim{0};
     BoxClockBackend backend;
     // The program clock: the waits' clock once there is one, so a silent device's time-out passes

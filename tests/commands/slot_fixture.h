@@ -65,7 +65,7 @@ inline void LinkSlotOverTcp(Shared& s, SlotId slot, uint16_t port, const std::st
     link.Connected = true;
     link.ViaTcp = 1;
     link.IpAddress = shownIp;
-    s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
+    s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait, s.Tcp);
     ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
     ASSERT_EQ(s.TcpLink->TcpConnect(slot.Number(), "127.0.0.1", port, 5000), 0);
 }

@@ -179,7 +179,7 @@ TEST(SetupDemoDevices, SendsNothing) {
             s.InitCfg.ComPort = 1;
             s.UsbLink = std::make_unique<transport::SerialLink>(s.Wait);
             test::MapComPort(*s.UsbLink, 1, pty);
-            s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
+            s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait, s.Tcp);
             ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
             s.TcpLink->SetPortOverride(tcpDevice.Port());
             s.Session.DemoMode = true;

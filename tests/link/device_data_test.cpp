@@ -69,7 +69,7 @@ protected:
         s.Session.LinkMode = 1;
         s.Slots[kSlot].LinkState.IpAddress = address;
         s.Slots[kSlot].LinkState.ViaTcp = 1;
-        s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
+        s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait, s.Tcp);
         ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
         ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, address, sim_->Port(), 5000), 0);
     }

@@ -146,10 +146,7 @@ protected:
     static constexpr SlotId kId = *SlotId::Of(kSlot);
     static constexpr const char* kAddress = "127.0.0.2";
 
-    ~DeviceOpen() override {
-        s_.reset();
-        transport::ProgramTcpSetting() = saved_;
-    }
+    ~DeviceOpen() override { s_.reset(); }
 
     // A device of `deviceType` on `line`, listed as `listedType`, as discovery leaves it: in use,
     // connected, on-line, not identified yet, its data not read. Over TCP/IP its connection is made
@@ -173,11 +170,11 @@ protected:
         d.LinkState.LinkId = kSlot;
         if (line == Line::Tcp) {
             ASSERT_TRUE(sim_->ListenTcp(kAddress, 0));
-            transport::ProgramTcpSetting().devicePort = sim_->Port();
+            s.Tcp.devicePort = sim_->Port();
             s.Session.LinkMode = 1;
             d.LinkState.IpAddress = kAddress;
             d.LinkState.ViaTcp = 1;
-            s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
+            s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait, s.Tcp);
             ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
             if (connect) {
                 ASSERT_EQ(s.TcpLink->TcpConnect(kSlot, kAddress, sim_->Port(), 5000), 0);
@@ -228,9 +225,6 @@ protected:
     std::unique_ptr<Simulator> sim_;
     std::unique_ptr<test::RecordingWindows> windows_;
     std::unique_ptr<Shared> s_;
-
-private:
-    transport::TcpSetting saved_ = transport::ProgramTcpSetting();
 };
 
 // A first double-click: the probe, the whole read step by step, the two hellos a pause apart with the

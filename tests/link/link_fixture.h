@@ -104,7 +104,7 @@ protected:
             s.Session.LinkMode = 1;
             s.Slots[slot_].LinkState.IpAddress = "127.0.0.1";
             s.Slots[slot_].LinkState.ViaTcp = 1;
-            s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
+            s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait, s.Tcp);
             ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
             Reconnect();
         } else {

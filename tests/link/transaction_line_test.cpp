@@ -102,7 +102,7 @@ protected:
         s_.Slots[kSlot].LinkState.Connected = true;
         s_.Slots[kSlot].LinkState.ViaTcp = 1;
         s_.Slots[kSlot].LinkState.IpAddress = "127.0.0.1";
-        s_.TcpLink = std::make_unique<transport::TcpLink>(s_.Wait);
+        s_.TcpLink = std::make_unique<transport::TcpLink>(s_.Wait, s_.Tcp);
         ASSERT_EQ(s_.TcpLink->TcpInit(33), 0);
         s_.TcpLink->SetPortOverride(listener_.port());
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The connection road on the headless backend: a program state with its two transport objects,
-// init.cfg in a scratch folder, and the program-wide TCP setting pointed at loopback simulators.
+// init.cfg in a scratch folder, and the program's TCP setting pointed at loopback simulators.
 
 #include <gtest/gtest.h>
 
@@ -33,20 +33,18 @@ protected:
                    testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        savedSetting_ = transport::ProgramTcpSetting();
         SetHost("10.0.0.5");
     }
     ~ConnectFixture() override {
         road_.reset();
         rt_.reset();
         s_.reset();
-        transport::ProgramTcpSetting() = savedSetting_;
         std::filesystem::remove_all(folder_);
     }
 
-    // The host address every TCP object created from now on reports.
+    // The host address every TCP object of the program state Build makes reports.
     void SetHost(const std::string& host) {
-        transport::ProgramTcpSetting().localAddresses = [host] { return std::vector<std::string>{host}; };
+        tcpOnBuild_.localAddresses = [host] { return std::vector<std::string>{host}; };
     }
 
     // Creates the program state and the windows; call after the TCP setting is final.
@@ -59,8 +57,9 @@ protected:
         Shared& s = *s_;
         s.AppFolder = folder_.string();
         s.Wait = waitOnBuild_;
+        s.Tcp = tcpOnBuild_;
         s.UsbLink = std::make_unique<transport::SerialLink>(s.Wait);
-        s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
+        s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait, s.Tcp);
         ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
         s.UsbLink->SetPortResolver([this](int n) -> std::optional<std::string> {
             if (n == 1 && !ptyPath_.empty()) return ptyPath_;
@@ -128,6 +127,8 @@ protected:
     std::unique_ptr<Shared> s_;
     // How the lines of the program state Build makes wait (it starts as a copy).
     transport::WaitSetting waitOnBuild_;
+    // Where the TCP objects of the program state Build makes reach the devices (it starts as a copy).
+    transport::TcpSetting tcpOnBuild_;
     std::unique_ptr<ConnectWindows> road_;
     std::string ptyPath_;
     std::vector<ConnectOutcome> outcomes_;
@@ -136,7 +137,6 @@ protected:
 
 private:
     std::filesystem::path folder_;
-    transport::TcpSetting savedSetting_;
 };
 
 }  // namespace sonvela

@@ -30,7 +30,7 @@ namespace sonvela {
 
 class DeviceListFixture : public ProgramFixture {
 protected:
-    DeviceListFixture() : saved_(transport::ProgramTcpSetting()) {
+    DeviceListFixture() {
         // A parameterised test's name ends in "/<index>": as a path that would be a folder inside
         // another, and only the inner one would be removed.
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -43,13 +43,12 @@ protected:
         app.reset();
         rt.reset();
         sims.clear();
-        transport::ProgramTcpSetting() = saved_;
         std::filesystem::remove_all(folder_);
     }
 
     // One simulator per type, listening on 127.0.0.2 onwards, all on one port.
     void StartSims(const std::vector<int>& types) {
-        if (!test::ListenOnOnePort(sims, types)) FAIL() << "no common port for the simulators";
+        if (!test::ListenOnOnePort(sims, types, tcp)) FAIL() << "no common port for the simulators";
     }
 
     // The program up to its main window, with the slots of the simulators found over TCP/IP.
@@ -130,7 +129,6 @@ protected:
     const std::filesystem::path& Folder() const { return folder_; }
 
 private:
-    transport::TcpSetting saved_;
     std::filesystem::path folder_;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Devices as TCP/IP discovery leaves them: a simulator per device on 127.0.0.2, .3, ..., all on one
-// port, which the program-wide TCP setting gives as the device port, and the program's slots filled
+// port, which the program's TCP setting gives as the device port, and the program's slots filled
 // for them. Shared by the device list's tests and its benchmark, so it needs no test framework.
 
 #include <cstddef>
@@ -21,9 +21,9 @@ using Simulators = std::vector<std::unique_ptr<devsim::Simulator>>;
 // The address of the i-th device.
 inline std::string FoundAddress(size_t i) { return "127.0.0." + std::to_string(2 + i); }
 
-// A simulator of each of `types` listening on its address, all on one port; `prepare` sets each up
-// before it listens. False when no common port was found.
-inline bool ListenOnOnePort(Simulators& sims, const std::vector<int>& types,
+// A simulator of each of `types` listening on its address, all on one port, which becomes `tcp`'s
+// device port; `prepare` sets each up before it listens. False when no common port was found.
+inline bool ListenOnOnePort(Simulators& sims, const std::vector<int>& types, transport::TcpSetting& tcp,
                             const std::function<void(size_t, devsim::Simulator&)>& prepare = {}) {
     for (int attempt = 0; attempt < 20; ++attempt) {
         sims.clear();
@@ -36,7 +36,7 @@ inline bool ListenOnOnePort(Simulators& sims, const std::vector<int>& types,
             port = sims.front()->Port();
         }
         if (ok) {
-            transport::ProgramTcpSetting().devicePort = port;
+            tcp.devicePort = port;
             return true;
         }
     }

@@ -13,7 +13,7 @@ using Bytes = std::vector<uint8_t>;
 
 std::string Loopback(int last) { return "127.0.0." + std::to_string(last); }
 
-// TCP/IP discovery against simulators on 127.0.0.2 and up, all on one port that the program-wide
+// TCP/IP discovery against simulators on 127.0.0.2 and up, all on one port that the program's TCP
 // setting gives every TCP object. The PC has no network (host 127.0.0.1): loopback scans need none.
 class TcpDiscoveryTest : public ConnectFixture {
 protected:
@@ -30,7 +30,7 @@ protected:
                 sims_.push_back(std::move(sim));
             }
             if (ok) {
-                transport::ProgramTcpSetting().devicePort = port;
+                tcpOnBuild_.devicePort = port;
                 return;
             }
         }
@@ -40,7 +40,7 @@ protected:
     void UseClosedPort() {
         devsim::Simulator probe(0);
         ASSERT_TRUE(probe.ListenTcp("127.0.0.1", 0));
-        transport::ProgramTcpSetting().devicePort = probe.Port();
+        tcpOnBuild_.devicePort = probe.Port();
     }  // closed again here
 
     // Connect > TCP/IP with the single address or the range 127.0.0.first .. last.

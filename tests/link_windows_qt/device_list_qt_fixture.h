@@ -71,8 +71,8 @@ public:
 
     // Brings up the main window and the device list for devices of `types` (row r: types[r]).
     void Open(const std::vector<int>& types) {
-        ASSERT_TRUE(ListenOnOnePort(sims, types));
         app = std::make_unique<App>(rt);
+        ASSERT_TRUE(ListenOnOnePort(sims, types, app->State().Tcp));
         app->Main().Show(ui::ShowMode::Modeless);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ui::QtBackend::WindowOf(app->Main()), test::kWatchdogMs));
         // The scale the start-up window takes from the display, which sizes the editors.
@@ -100,7 +100,6 @@ public:
         }
         app.reset();
         sims.clear();
-        transport::ProgramTcpSetting() = saved_;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -176,7 +175,6 @@ public:
     std::unique_ptr<App> app;
 
 private:
-    transport::TcpSetting saved_ = transport::ProgramTcpSetting();
     std::mutex mu_;
     std::vector<std::pair<size_t, Received>> received_;
 };

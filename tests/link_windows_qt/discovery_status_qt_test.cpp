@@ -23,7 +23,7 @@
 #include "link_windows/connect_windows.h"
 #include "shell/state.h"
 #include "transport/line_wait.h"
-#include "transport/tcp_link.h"
+#include "transport/tcp_setting.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/runtime.h"
 #include "../ui/qt/watchdog.h"
@@ -53,11 +53,11 @@ private:
 };
 
 TEST(ConnectTcpOnQt, WhileASlowDeviceIsAwaitedTheStatusLineShowsItsAddress) {
-    const transport::TcpSetting savedTcp = transport::ProgramTcpSetting();
+    transport::TcpSetting tcp;
     test::Simulators sims;
-    ASSERT_TRUE(test::ListenOnOnePort(sims, {0, 3}));
+    ASSERT_TRUE(test::ListenOnOnePort(sims, {0, 3}, tcp));
     sims[1]->SetFailure(devsim::Failure::Delay, 150);  // each reply of the second device comes late
-    transport::ProgramTcpSetting().localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
+    tcp.localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     {
@@ -66,6 +66,7 @@ TEST(ConnectTcpOnQt, WhileASlowDeviceIsAwaitedTheStatusLineShowsItsAddress) {
         backend.SetClock(&clock);
         ui::Runtime rt(backend);
         auto s = std::make_unique<Shared>();
+        s->Tcp = tcp;
         s->AppFolder = folder.path().toStdString();
         s->InitCfg.Medium = 1;
         s->InitCfg.ScanFrom = {127, 0, 0, 2};
@@ -97,7 +98,6 @@ TEST(ConnectTcpOnQt, WhileASlowDeviceIsAwaitedTheStatusLineShowsItsAddress) {
         }
         backend.SetClock(nullptr);
     }
-    transport::ProgramTcpSetting() = savedTcp;
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "dpi.h"
 #include "link_windows/frm_sel_port.h"
 #include "shell/state.h"
-#include "transport/tcp_link.h"
 #include "ui/qt/qt_backend.h"
 #include "ui/ui.h"
 #include "../ui/qt/watchdog.h"
@@ -40,15 +39,13 @@ protected:
         folder_ = std::filesystem::temp_directory_path() / ("sonvela_selport_qt_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        saved_ = transport::ProgramTcpSetting();
         // The longest host address there is.
-        transport::ProgramTcpSetting().localAddresses = [] { return std::vector<std::string>{"192.168.100.200"}; };
+        s_->Tcp.localAddresses = [] { return std::vector<std::string>{"192.168.100.200"}; };
         s_->AppFolder = folder_.string();
     }
     ~SelPortOnQt() override {
         dialog_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        transport::ProgramTcpSetting() = saved_;
         std::filesystem::remove_all(folder_);
     }
 
@@ -131,7 +128,6 @@ protected:
 
 private:
     std::filesystem::path folder_;
-    transport::TcpSetting saved_;
 };
 
 TEST_F(SelPortOnQt, EachLayoutKeepsItsFramesPlacesAndCoversNothing) {

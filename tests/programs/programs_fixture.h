@@ -132,7 +132,7 @@ protected:
             link.ViaTcp = 1;
             link.IpAddress = "127.0.0.2";
             if (!s.TcpLink) {
-                s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait);
+                s.TcpLink = std::make_unique<transport::TcpLink>(s.Wait, s.Tcp);
                 ASSERT_EQ(s.TcpLink->TcpInit(33), 0);
             }
             ASSERT_EQ(s.TcpLink->TcpConnect(slot, "127.0.0.2", sim->Port(), 5000), 0);

@@ -394,7 +394,7 @@ void SetBoxes(ui::ControlArray<ui::TextBox>& boxes, const std::vector<std::strin
 // list with both devices on-line, supervision, and a double-click to a filled standard editor.
 TEST_F(ConnectRoad, FromConnectToAFilledEditorOverTcp) {
     StartSims({0, 3});
-    transport::ProgramTcpSetting().localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
+    tcp.localAddresses = [] { return std::vector<std::string>{"127.0.0.1"}; };
     sims[0]->WithDevice([](devsim::Device& d) { d.WorkMem()[GainOfsStd[0]] = 120; });
     StartToMain();
 

@@ -135,7 +135,7 @@ TEST_F(LineWaitTest, AConnectAndAScanThatAreNeverAnsweredEndAtTheirTimeOutOnTheC
   EXPECT_EQ(passes_, 20);
   EXPECT_EQ(virtualMs_, 20000);
 
-  TcpLink link(wait_);
+  TcpLink link(wait_, TcpSetting{});
   ASSERT_EQ(link.TcpInit(1), 0);
   link.SetClock([this] { return Now(); });
   link.SetPortOverride(full.port());

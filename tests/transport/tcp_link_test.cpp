@@ -91,12 +91,12 @@ protected:
 
   Listener server_{"127.0.0.1"};
   WaitSetting wait_;
-  TcpLink link_{wait_};
+  TcpLink link_{wait_, TcpSetting{}};
 };
 
 TEST(TcpLinkInit, NothingWorksBeforeASuccessfulInit) {
   WaitSetting wait;
-  TcpLink link{wait};
+  TcpLink link{wait, TcpSetting{}};
   Bytes buf(13, 0);
   const auto expectUnusable = [&] {
     EXPECT_NE(link.TcpConnect(0, "127.0.0.1", kDevicePort, 200), 0);
@@ -312,7 +312,7 @@ TEST_F(TcpLinkTest, ReplySplitOverSeveralSegmentsIsAssembled) {
 
 // Each connection is a device line of its own; the numbered operations are that line's calls.
 TEST_F(TcpLinkTest, EachConnectionIsADeviceLine) {
-  TcpLink fresh{wait_};
+  TcpLink fresh{wait_, TcpSetting{}};
   EXPECT_EQ(fresh.Connection(0), nullptr);
   for (int32_t index : {-1, kConnections}) EXPECT_EQ(link_.Connection(index), nullptr) << index;
 
@@ -468,24 +468,22 @@ TEST_F(TcpLinkTest, LocalAddressesComeFromTheProviderAndNeverEmpty) {
   EXPECT_EQ(link_.TcpLocalAddresses(), std::vector<std::string>{"127.0.0.1"});
 }
 
-// The program-wide setting reaches every link created after it changed, and only those.
-TEST_F(TcpLinkTest, ProgramWideSettingGivesNewLinksThePortAndTheHostAddresses) {
-  TcpLink before{wait_};
-  TcpSetting& setting = ProgramTcpSetting();
-  const TcpSetting saved = setting;
+// A link reaches the port and reports the host addresses of the setting it was made with, as they
+// were then; a link made with the default setting keeps the real ones.
+TEST_F(TcpLinkTest, ALinkTakesThePortAndTheHostAddressesOfItsSetting) {
+  TcpSetting setting;
   setting.devicePort = server_.port();
   setting.localAddresses = [] { return std::vector<std::string>{"10.9.8.7"}; };
-  TcpLink after{wait_};
-  setting = saved;
+  TcpLink link{wait_, setting};
+  setting = TcpSetting{};
 
-  ASSERT_EQ(after.TcpInit(kConnections), 0);
-  EXPECT_EQ(after.TcpConnect(0, "127.0.0.1", kDevicePort, 2000), 0);
+  ASSERT_EQ(link.TcpInit(kConnections), 0);
+  EXPECT_EQ(link.TcpConnect(0, "127.0.0.1", kDevicePort, 2000), 0);
   EXPECT_TRUE(server_.Accept().valid());
-  EXPECT_EQ(after.TcpLocalAddresses(), std::vector<std::string>{"10.9.8.7"});
+  EXPECT_EQ(link.TcpLocalAddresses(), std::vector<std::string>{"10.9.8.7"});
 
-  ASSERT_EQ(before.TcpInit(kConnections), 0);
-  EXPECT_NE(before.TcpLocalAddresses(), std::vector<std::string>{"10.9.8.7"});
-  TcpLink defaults{wait_};
+  TcpLink defaults{wait_, setting};
+  ASSERT_EQ(defaults.TcpInit(kConnections), 0);
   EXPECT_NE(defaults.TcpLocalAddresses(), std::vector<std::string>{"10.9.8.7"});
 }
 
@@ -519,7 +517,7 @@ protected:
   std::vector<std::unique_ptr<Listener>> listeners_;
   uint16_t port_ = 0;
   WaitSetting wait_;
-  TcpLink link_{wait_};
+  TcpLink link_{wait_, TcpSetting{}};
   std::vector<std::function<void()>> posted_;
   std::vector<std::vector<std::string>> responses_;
 };
@@ -585,7 +583,7 @@ TEST_F(TcpScanTest, ClosesItsTrialConnections) {
 }
 
 TEST_F(TcpScanTest, WithoutInitNothingAnswers) {
-  TcpLink fresh{wait_};
+  TcpLink fresh{wait_, TcpSetting{}};
   std::vector<std::function<void()>> posted;
   std::vector<std::vector<std::string>> responses;
   fresh.SetPortOverride(port_);
@@ -600,7 +598,7 @@ TEST_F(TcpScanTest, WithoutInitNothingAnswers) {
 TEST_F(TcpScanTest, DefaultPosterRaisesOnTheApplicationLoopAndNotForAGoneLink) {
   std::vector<std::vector<std::string>> responses;
   {
-    TcpLink link{wait_};
+    TcpLink link{wait_, TcpSetting{}};
     ASSERT_EQ(link.TcpInit(kConnections), 0);
     link.SetPortOverride(port_);
     link.ScanResponse = [&](const std::vector<std::string>& found) { responses.push_back(found); };
@@ -616,7 +614,7 @@ TEST_F(TcpScanTest, DefaultPosterRaisesOnTheApplicationLoopAndNotForAGoneLink) {
 }
 
 TEST_F(TcpScanTest, HandlerMayDestroyTheLink) {
-  auto link = std::make_unique<TcpLink>(wait_);
+  auto link = std::make_unique<TcpLink>(wait_, TcpSetting{});
   ASSERT_EQ(link->TcpInit(kConnections), 0);
   link->SetPortOverride(port_);
   std::vector<std::function<void()>> posted;
