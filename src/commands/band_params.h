@@ -18,7 +18,8 @@
 // over these rows; SetEqBand and SetXover call it.
 //
 // A parameter of a band is added as a row here (in its frame's rows and request), its control's
-// row in the editor's table (band_views.cpp) and its bytes in the simulator.
+// binding in the editor's table of its frame (BandBindings, editor/band_views.cpp) and its bytes in
+// the simulator.
 
 #include <array>
 #include <cstddef>

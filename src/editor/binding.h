@@ -25,7 +25,10 @@ enum class BoundPage : uint8_t { Delay, Level };
 
 // Which element of a piece array stands for a row's channel: the channel's number, the output's
 // place among the outputs (one control per output), or none (a single control).
-enum class PieceIndex : uint8_t { Channel, Output, Single };
+enum class PieceIndex : uint8_t { Channel, Output, Single,
+    // For a band's row: the band's control index on the EQ page (an input's bands from 0, an
+    // output's from kFirstOutputBandIndex), or the band's row on its channel (a crossover's k).
+    PageBand, BandRow };
 
 // Where element i of a piece sits in one window family: in element i of container `in` (or element
 // element *inIndex of it, when given), at left + dx * i, top + dy * i.

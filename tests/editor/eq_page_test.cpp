@@ -192,7 +192,7 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     EXPECT_TRUE(testing_support::Flatten(F()).Failed());
     const BandEdit off[] = {{&kBandBypassParam, 1}};
     EXPECT_TRUE(testing_support::SendBand(F(), 0, off).Failed());
-    ShowEqBandsBypass(WindowFamily(F()), 0);
+    ShowEqBand(WindowFamily(F()), 0);
     RecalcEqCurves(S(), kSlot, test::PageChannel(S(), kSlot));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
