@@ -69,8 +69,10 @@ SendResult FlattenEq(const EditorFamily& fam) {
     const BandEdit flat[] = {{&kBandGainParam, kEqZeroDbByte}};
     for (int16_t i = first; i <= LastIndex(fam, ch); ++i) {
         knobs[i].SetPicture(normal);
-        if (SendResult r = SendEqBandEdits(fam, i, flat); r.Failed()) return r;
-        RedrawBandResp(fam, static_cast<int16_t>(fam.L.eqBandBase[ch.Index()] + (i - first)));
+        const std::optional<BandRef> b = PageBandOf(fam, i);
+        if (!b) continue;
+        if (SendResult r = SendEqBandEdits(fam, *b, flat); r.Failed()) return r;
+        RedrawBandResp(fam, EqBandNumber(fam.L, *b));
     }
     return NothingSent();
 }
