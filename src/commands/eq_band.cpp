@@ -49,10 +49,4 @@ std::optional<BandRef> EqBandOfIndex(const FamilyLayout& l, ChannelId ch, int16_
     return BandRef{ch, row};
 }
 
-int16_t EqTypeOf(Shared& s, SlotId slot, int16_t band) {
-    return static_cast<int16_t>(EqBandUnit(FamilyOf(s, slot), kBandTypeParam, band));
-}
-
-bool EqBandBypassed(Shared& s, SlotId slot, int16_t band) { return EqBandUnit(FamilyOf(s, slot), kBandBypassParam, band) != 0; }
-
 }  // namespace sonvela

@@ -33,10 +33,4 @@ SendResult SetEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row, const Eq
 // lacks the band.
 std::optional<BandRef> EqBandOfIndex(const FamilyLayout& l, ChannelId ch, int16_t index);
 
-// Filter type of band number `band` as the image holds it (a type outside 0..5 counts as the nearest),
-// and whether the band is off (its bit in its channel's band-bypass mask); 0 and false for a band
-// the family lacks.
-int16_t EqTypeOf(Shared& s, SlotId slot, int16_t band);
-bool EqBandBypassed(Shared& s, SlotId slot, int16_t band);
-
 }  // namespace sonvela
