@@ -153,12 +153,10 @@ void RefreshCurves(Shared& s) {
 // The moved band takes frequency hz in the image, as its row stores it.
 void KeepBand(Shared& s, double hz) {
     const Family fam = FamilyOf(s, kSlot);
-    ChannelId ch = kAllChannels[0];
-    int16_t row = 0;
-    EqBandRow(fam.L, kMovedBand, ch, row);
-    BandValues v = BandValuesAt(fam, kEqBandFrame, ch, row);
+    const BandRef b = EqBandRow(fam.L, kMovedBand).value();
+    BandValues v = BandValuesAt(fam, kEqBandFrame, b.ch, b.row);
     v[kBandFreqParam.at] = static_cast<ParamValue>(hz);
-    StoreBandValues(fam, kEqBandFrame, ch, row, v);
+    StoreBandValues(fam, kEqBandFrame, b.ch, b.row, v);
 }
 
 // The band a marker drag moves, a little up and down on every step.

@@ -43,9 +43,7 @@ void PutMask(const Family& fam, std::span<const int16_t> table, ChannelId ch, ui
 
 // EQ band: the band's number, its five image bytes (filter type, frequency high and low byte, Q
 // index, gain byte) and its bit in the channel's band-bypass mask (bit k = row k off).
-int16_t BandNumber(const Family& fam, ChannelId ch, int16_t row) {
-    return static_cast<int16_t>(Family::Entry(fam.L.eqBandBase, ch) + row);
-}
+int16_t BandNumber(const Family& fam, ChannelId ch, int16_t row) { return EqBandNumber(fam.L, BandRef{ch, row}); }
 int32_t BandByte(const Family& fam, ChannelId ch, int16_t row) { return Family::Entry(fam.L.eqBandOfs, BandNumber(fam, ch, row)); }
 
 int16_t EqCount(const Family& fam, ChannelId ch) {
@@ -309,36 +307,32 @@ SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, 
     return SetBandValues(FamilyOf(s, slot), kXoverFrame, ch, k, v);
 }
 
-bool EqBandRow(const FamilyLayout& l, int16_t band, ChannelId& ch, int16_t& row) {
+int16_t EqBandNumber(const FamilyLayout& l, const BandRef& b) {
+    return static_cast<int16_t>(Family::Entry(l.eqBandBase, b.ch) + b.row);
+}
+
+std::optional<BandRef> EqBandRow(const FamilyLayout& l, int16_t band) {
     for (const ChannelId c : ChannelsOf(l)) {
-        const int16_t r = static_cast<int16_t>(band - Family::Entry(l.eqBandBase, c));
-        if (r >= 0 && r <= Family::Entry(l.eqBandLast, c)) {
-            ch = c;
-            row = r;
-            return true;
-        }
+        const auto r = static_cast<int16_t>(band - Family::Entry(l.eqBandBase, c));
+        if (r >= 0 && r <= Family::Entry(l.eqBandLast, c)) return BandRef{c, r};
     }
-    return false;
+    return std::nullopt;
 }
 
 double EqBandUnit(const Family& fam, const BandParam& p, int16_t band) {
-    ChannelId ch = kAllChannels[0];
-    int16_t row = 0;
-    if (!EqBandRow(fam.L, band, ch, row)) return 0.0;
-    return p.unit(BandValuesAt(fam, kEqBandFrame, ch, row));
+    const std::optional<BandRef> b = EqBandRow(fam.L, band);
+    return b ? p.unit(BandValuesAt(fam, kEqBandFrame, b->ch, b->row)) : 0.0;
 }
 
 BandShape EqBandShape(const Family& fam, int16_t band) {
-    ChannelId ch = kAllChannels[0];
-    int16_t row = 0;
-    return EqBandRow(fam.L, band, ch, row) ? EqShape(fam, ch, row) : BandShape{};
+    const std::optional<BandRef> b = EqBandRow(fam.L, band);
+    return b ? EqShape(fam, b->ch, b->row) : BandShape{};
 }
 
 BandShape EqBandShapeAt(const Family& fam, int16_t band, double hz, double db) {
-    ChannelId ch = kAllChannels[0];
-    int16_t row = 0;
-    if (!EqBandRow(fam.L, band, ch, row)) return {};
-    const BandValues v = BandValuesAt(fam, kEqBandFrame, ch, row);
+    const std::optional<BandRef> b = EqBandRow(fam.L, band);
+    if (!b) return {};
+    const BandValues v = BandValuesAt(fam, kEqBandFrame, b->ch, b->row);
     return ShapeOfBand(static_cast<int16_t>(kBandTypeParam.unit(v)), db, hz, kBandQParam.unit(v), kBandBypassParam.unit(v));
 }
 

@@ -18,7 +18,8 @@
 // over these rows; SetEqBand and SetXover call it.
 //
 // A parameter of a band is added as a row here (in its frame's rows and request), its control's
-// row in the editor's table (band_views.cpp) and its bytes in the simulator.
+// binding in the editor's table of its frame (BandBindings, editor/band_views.cpp) and its bytes in
+// the simulator.
 
 #include <array>
 #include <cstddef>
@@ -154,8 +155,11 @@ SendResult SetBandParam(const Family& fam, const BandParam& p, ChannelId ch, int
 SendResult SetXover(Shared& s, SlotId slot, ChannelId ch, int16_t k, double hz, uint8_t slope);
 
 
-// EQ band number `band` (EqBandBase(ch) + row) as its channel and row; false for a band the layout lacks.
-bool EqBandRow(const FamilyLayout& l, int16_t band, ChannelId& ch, int16_t& row);
+// EQ band b's number across the slot (EqBandBase(ch) + row): what the curves are kept by.
+int16_t EqBandNumber(const FamilyLayout& l, const BandRef& b);
+// EQ band number `band` as its channel and row; nullopt for a band the layout lacks. A caller that
+// has the channel already takes the row from its page (EqBandOfIndex) instead of this search.
+std::optional<BandRef> EqBandRow(const FamilyLayout& l, int16_t band);
 // Row p's value of EQ band number `band` in its unit (p.unit); 0 for a band the layout lacks.
 double EqBandUnit(const Family& fam, const BandParam& p, int16_t band);
 

@@ -11,10 +11,9 @@
 namespace sonvela {
 
 EqBandValues EqBandAt(const Family& fam, int16_t band) {
-    ChannelId ch = kAllChannels[0];
-    int16_t row = 0;
-    if (!EqBandRow(fam.L, band, ch, row)) throw std::out_of_range("an EQ band the layout lacks");
-    const BandValues v = BandValuesAt(fam, kEqBandFrame, ch, row);
+    const std::optional<BandRef> b = EqBandRow(fam.L, band);
+    if (!b) throw std::out_of_range("an EQ band the layout lacks");
+    const BandValues v = BandValuesAt(fam, kEqBandFrame, b->ch, b->row);
     return {v[kBandFreqParam.at], static_cast<uint8_t>(v[kBandQParam.at]), static_cast<uint8_t>(v[kBandGainParam.at])};
 }
 
@@ -40,25 +39,14 @@ SendResult SetEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row, const Eq
     return SetBandValues(fam, kEqBandFrame, ch, row, WithControls(fam, ch, row, v));
 }
 
-bool EqBandOfIndex(const FamilyLayout& l, ChannelId ch, int16_t index, int16_t& band) {
-    if (ch.Number() >= l.channels) return false;
+std::optional<BandRef> EqBandOfIndex(const FamilyLayout& l, ChannelId ch, int16_t index) {
+    if (ch.Number() >= l.channels) return std::nullopt;
     const bool outputPage = ch.Number() >= l.firstOutput;
     const int16_t first = outputPage ? kFirstOutputBandIndex : 0;
-    const int16_t row = static_cast<int16_t>(index - first);
-    if (row < 0 || row >= (outputPage ? kOutputBands : kInputBands)) return false;
-    if (row > l.eqBandLast[ch.Index()]) return false;
-    band = static_cast<int16_t>(l.eqBandBase[ch.Index()] + row);
-    return true;
+    const auto row = static_cast<int16_t>(index - first);
+    if (row < 0 || row >= (outputPage ? kOutputBands : kInputBands)) return std::nullopt;
+    if (row > l.eqBandLast[ch.Index()]) return std::nullopt;
+    return BandRef{ch, row};
 }
-
-bool EqBandOfIndex(const Shared& s, SlotId slot, ChannelId ch, int16_t index, int16_t& band) {
-    return EqBandOfIndex(TypeOf(s, slot).Family, ch, index, band);
-}
-
-int16_t EqTypeOf(Shared& s, SlotId slot, int16_t band) {
-    return static_cast<int16_t>(EqBandUnit(FamilyOf(s, slot), kBandTypeParam, band));
-}
-
-bool EqBandBypassed(Shared& s, SlotId slot, int16_t band) { return EqBandUnit(FamilyOf(s, slot), kBandBypassParam, band) != 0; }
 
 }  // namespace sonvela

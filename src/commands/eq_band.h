@@ -3,10 +3,12 @@
 // commands/eq_encoding.h; its show and the editor's sender are in editor/eq_band_view.h). Its values
 // are rows of commands/band_params.h, whose one setter the setters here call.
 //
-// Bands are addressed by their control index on the channel page: 0..11 on an input page (row =
-// index), 12..16 on an output page (row = index - 12); band = EqBandBase(ch) + row.
+// A band is a BandRef (channel and row). The editor's controls sit at a control index on the
+// channel page: 0..11 on an input page (row = index), 12..16 on an output page (row = index - 12),
+// turned into the band by EqBandOfIndex; the band's number across the slot is EqBandNumber.
 
 #include <cstdint>
+#include <optional>
 
 #include "commands/eq_encoding.h"
 #include "link/transaction.h"
@@ -26,16 +28,9 @@ EqBandValues EqBandAt(const Family& fam, int16_t band);
 // the channel lacks sends nothing.
 SendResult SetEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row, const EqBandValues& v);
 
-// The band of control index `index` on the page of channel ch of `slot`; false when the index
-// does not belong to that page (an input page holds 0..11, an output page 12..16).
-bool EqBandOfIndex(const Shared& s, SlotId slot, ChannelId ch, int16_t index, int16_t& band);
-// The same on the page of channel ch of layout l.
-bool EqBandOfIndex(const FamilyLayout& l, ChannelId ch, int16_t index, int16_t& band);
-
-// Filter type of band number `band` as the image holds it (a type outside 0..5 counts as the nearest),
-// and whether the band is off (its bit in its channel's band-bypass mask); 0 and false for a band
-// the family lacks.
-int16_t EqTypeOf(Shared& s, SlotId slot, int16_t band);
-bool EqBandBypassed(Shared& s, SlotId slot, int16_t band);
+// The band of control index `index` on the page of channel ch of layout l; nullopt when the index
+// does not belong to that page (an input page holds 0..11, an output page 12..16) or the channel
+// lacks the band.
+std::optional<BandRef> EqBandOfIndex(const FamilyLayout& l, ChannelId ch, int16_t index);
 
 }  // namespace sonvela

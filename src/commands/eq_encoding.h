@@ -31,6 +31,14 @@ inline constexpr double kEqMarkerUnitsPerDb = 60;
 // pages kFirstOutputBandIndex .. kFirstOutputBandIndex + kOutputBands - 1.
 inline constexpr int16_t kFirstOutputBandIndex = kInputBands;
 
+// One EQ band of a channel: the channel and the band's row on it (0 .. the channel's last band).
+// A page's control index and the slot-wide band number are turned into it once (EqBandOfIndex,
+// EqBandRow) and back by arithmetic (EqBandNumber), so a bare number never stands for a band.
+struct BandRef {
+    ChannelId ch;
+    int16_t row;
+};
+
 // A filter type outside 0..5 counts as the nearest: past the last, the last (Notch).
 constexpr int16_t EqFilterType(int32_t code) { return static_cast<int16_t>(code < 0 ? 0 : code > kLastFilterType ? kLastFilterType : code); }
 // Gain byte (clamped) in dB, the byte of a gain slider value (clamped) and the slider value of a byte.

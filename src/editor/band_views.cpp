@@ -9,166 +9,193 @@
 #include "commands/output_senders.h"
 #include "commands/sender_support.h"
 #include "editor/editor_family.h"
-#include "editor/eq_page_view.h"
+#include "editor/param_views.h"
+#include "shell/editor_constants.h"
 #include "shell/log10.h"
+#include "ui/types.h"
 
 namespace sonvela {
 namespace {
 
+using K = ui::ControlKind;
+using P = PieceIndex;
+
 // The last filter type with a gain (0 bell, 1 and 2 the shelves).
 constexpr ParamValue kLastGainType = 2;
-
-// What a row's control shows of band values v: its text (the row's) and whether it takes input.
-struct Shown {
-    ParamValue value;
-    const std::string& text;
-    bool enabled;
-};
-
-// How a row's control is seen and read.
-enum class BandControlKind : uint8_t { Caption, Switch, TextBox, UpDown, Slider, List };
-
-// A row's control: `put` shows the model's value on the control at `index`; `enabled` says from
-// the band's values whether it takes input (nullptr: always); `read` gives the value the control
-// holds (nullptr where the model keeps the row: the editor sets it from an edit alone).
-struct BandControl {
-    const BandParam* row;
-    BandControlKind kind;
-    void (*put)(const EditorFamily& fam, int16_t index, const Shown& v);
-    bool (*enabled)(const BandValues& v);
-    std::optional<ParamValue> (*read)(const EditorFamily& fam, ChannelId ch, int16_t row, int16_t index);
-};
+constexpr uint32_t kBandBypassedBack = 0xFF;  // red
 
 bool BandOn(const BandValues& v) { return v[kBandBypassParam.at] == 0; }
 bool GainOn(const BandValues& v) { return BandOn(v) && FilterHasGain(v[kBandTypeParam.at]); }
 
-void PutEqType(const EditorFamily& fam, int16_t index, const Shown& v) {
-    ui::Label& label = fam.Ctl().LblEQType[index];
-    label.SetCaption(v.text);
+// Each frame's controls, every row that has one; the EQ band's marker follows its rows.
+const auto kEqBandBindings = std::to_array<BandBinding>({
+    {&kBandTypeParam, BandKind::Caption, {{{"LblEQType", K::Label, P::PageBand}}}, {BandOn}},
+    {&kBandBypassParam, BandKind::Switch, {{{"LblEQsByp", K::Label, P::PageBand}}}},
+    {&kBandFreqParam, BandKind::TextBox, {{{"TxtEqFreq", K::TextBox, P::PageBand}}}, {BandOn}},
+    {&kBandQParam, BandKind::UpDown, {{{"UDEqQ", K::UpDown, P::PageBand}, {"TxtEqQ", K::TextBox, P::PageBand}}}, {BandOn}},
+    {&kBandGainParam, BandKind::Slider,
+     {{{"ImgEQGain", K::Image, P::PageBand}, {"Slider2", K::Slider, P::PageBand}, {"TxtEqGain", K::TextBox, P::PageBand}}},
+     {GainOn, kEqThumbTop, kEqThumbTravel}},
+    {&kBandFreqParam, BandKind::Marker, {{{"Label5", K::Label, P::PageBand}}}, {BandOn}},
+});
+const auto kXoverBindings = std::to_array<BandBinding>({
+    {&kXoverFreqParam, BandKind::TextBox, {{{"TextHpLpF", K::TextBox, P::BandRow}}}},
+    {&kXoverSlopeParam, BandKind::List, {{{"ComboHpLpS", K::ComboBox, P::BandRow}}}, {.last = kLastSlopeItem}},
+});
+
+// Piece k of binding b for band `row` of channel ch on the family's window.
+template <class T>
+T& Piece_(const EditorFamily& fam, const BandBinding& b, size_t k, ChannelId ch, int16_t row) {
+    const Piece& p = b.pieces[k];
+    return PieceOn<T>(fam.Ctl().Window, p, BandPieceIndexOf(fam.L, p, ch, row));
+}
+
+// What a control shows: the band's values as the model holds them, and the binding's row's value.
+struct Shown {
+    const BandValues& band;
+    ParamValue value;
+};
+
+// The control takes input as the band's values say, where its binding says so.
+template <class Control>
+void Enable(const BandBinding& b, const Shown& s, Control& c) {
+    if (b.extra.enabled != nullptr) c.SetEnabled(b.extra.enabled(s.band));
+}
+
+std::string TextOf(const EditorFamily& fam, const BandBinding& b, const Shown& s) {
+    return BandText(fam.S(), *b.row, s.band, s.value);
+}
+
+// ---- The shows, one per kind: band `row` of channel ch as the model holds it on its controls;
+// nothing sent and the image left as it is.
+
+void ShowCaption(const EditorFamily& fam, const BandBinding& b, ChannelId ch, int16_t row, const Shown& s) {
+    ui::Label& label = Piece_<ui::Label>(fam, b, 0, ch, row);
+    label.SetCaption(TextOf(fam, b, s));
     label.Refresh();
-    label.SetEnabled(v.enabled);
-}
-// "Byp": its colour and background show the on/off state.
-void PutBandBypass(const EditorFamily& fam, int16_t index, const Shown& v) {
-    const bool bypassed = v.value != 0;
-    fam.Ctl().LblEQsByp[index].SetForeColor(StateColour(bypassed));
-    fam.Ctl().LblEQsByp[index].SetChecked(bypassed);
-    ShowEqBandsBypass(fam, index);
-}
-void PutEqFreq(const EditorFamily& fam, int16_t index, const Shown& v) {
-    ShowText(fam.Ctl().TxtEqFreq[index], v.text);
-    fam.Ctl().TxtEqFreq[index].SetEnabled(v.enabled);
-}
-void PutEqQ(const EditorFamily& fam, int16_t index, const Shown& v) {
-    fam.Ctl().UDEqQ[index].SetValue(v.value);
-    fam.Ctl().UDEqQ[index].SetEnabled(v.enabled);
-    ShowText(fam.Ctl().TxtEqQ[index], v.text);
-    fam.Ctl().TxtEqQ[index].SetEnabled(v.enabled);
-}
-// The slider, its box and the knob; the knob stands on the gain byte even while it takes no input.
-void PutEqGain(const EditorFamily& fam, int16_t index, const Shown& v) {
-    const auto gainByte = static_cast<uint8_t>(v.value);
-    fam.Ctl().EqGainSliders[index].SetValue(EqGainStep(gainByte));
-    fam.Ctl().EqGainSliders[index].SetEnabled(v.enabled);
-    ShowText(fam.Ctl().TxtEqGain[index], v.text);
-    fam.Ctl().TxtEqGain[index].SetEnabled(v.enabled);
-    ui::Image& knob = fam.Ctl().ImgEQGain[index];
-    knob.SetTop(KnobTop(kEqThumbTop, kEqThumbTravel, EqGainStep(gainByte), kEqGainLast + 1));
-    knob.SetEnabled(v.enabled);
-}
-void PutXoverFreq(const EditorFamily& fam, int16_t k, const Shown& v) { ShowText(fam.Ctl().TextHpLpF[k], v.text); }
-void PutSlope(const EditorFamily& fam, int16_t k, const Shown& v) {
-    fam.Ctl().ComboHpLpS[k].SetListIndex(std::min<int32_t>(v.value, kLastSlopeItem));
+    Enable(b, s, label);
 }
 
-// A typed text through its row; nullopt for one that is no number.
-std::optional<ParamValue> ReadText(const EditorFamily& fam, const BandParam& p, ChannelId ch, int16_t row, const ui::TextBox& box) {
-    return p.ofText(fam, ch, row, box.Text());
-}
-std::optional<ParamValue> ReadEqFreq(const EditorFamily& fam, ChannelId ch, int16_t row, int16_t index) {
-    return ReadText(fam, kBandFreqParam, ch, row, fam.Ctl().TxtEqFreq[index]);
-}
-std::optional<ParamValue> ReadEqQ(const EditorFamily& fam, ChannelId, int16_t, int16_t index) {
-    return std::clamp<ParamValue>(fam.Ctl().UDEqQ[index].Value(), 0, kLastQIndex);
-}
-std::optional<ParamValue> ReadEqGain(const EditorFamily& fam, ChannelId, int16_t, int16_t index) {
-    return EqGainByte(fam.Ctl().EqGainSliders[index].Value());
-}
-std::optional<ParamValue> ReadXoverFreq(const EditorFamily& fam, ChannelId ch, int16_t k, int16_t) {
-    return ReadText(fam, kXoverFreqParam, ch, k, fam.Ctl().TextHpLpF[k]);
-}
-// The list's item, the last standing for the steeper code the model holds.
-std::optional<ParamValue> ReadSlope(const EditorFamily& fam, ChannelId ch, int16_t k, int16_t) {
-    return kXoverSlopeParam.typed(fam, ch, k, fam.Ctl().ComboHpLpS[k].ListIndex());
+// The label lies on a button picture, which is the button's face: the label's own ground shows
+// only while the switch is set, in red.
+void ShowSwitch(const EditorFamily& fam, const BandBinding& b, ChannelId ch, int16_t row, const Shown& s) {
+    const bool set = s.value != 0;
+    ui::Label& label = Piece_<ui::Label>(fam, b, 0, ch, row);
+    label.SetForeColor(StateColour(set));
+    label.SetBackColor(set ? kBandBypassedBack : ui::kButtonFace);
+    label.SetBackStyle(set ? 1 : 0);
+    label.SetChecked(set);
+    label.Refresh();
 }
 
-const std::array<BandControl, 5> kEqBandControls = {{
-    {&kBandTypeParam, BandControlKind::Caption, PutEqType, BandOn, nullptr},
-    {&kBandBypassParam, BandControlKind::Switch, PutBandBypass, nullptr, nullptr},
-    {&kBandFreqParam, BandControlKind::TextBox, PutEqFreq, BandOn, ReadEqFreq},
-    {&kBandQParam, BandControlKind::UpDown, PutEqQ, BandOn, ReadEqQ},
-    {&kBandGainParam, BandControlKind::Slider, PutEqGain, GainOn, ReadEqGain},
-}};
-const std::array<BandControl, 2> kXoverControls = {{
-    {&kXoverFreqParam, BandControlKind::TextBox, PutXoverFreq, nullptr, ReadXoverFreq},
-    {&kXoverSlopeParam, BandControlKind::List, PutSlope, nullptr, ReadSlope},
-}};
-
-int16_t EqIndex(const EditorFamily& fam, ChannelId ch, int16_t row) {
-    return static_cast<int16_t>((fam.IsInput(ch) ? 0 : kFirstOutputBandIndex) + row);
+void ShowTextBox(const EditorFamily& fam, const BandBinding& b, ChannelId ch, int16_t row, const Shown& s) {
+    ui::TextBox& box = Piece_<ui::TextBox>(fam, b, 0, ch, row);
+    ShowText(box, TextOf(fam, b, s));
+    Enable(b, s, box);
 }
-int16_t XoverIndex(const EditorFamily&, ChannelId, int16_t k) { return k; }
 
-// The band's marker on the graph, on the scale the editor's graph was last drawn with: it follows
-// the gain byte even while the band is off, and takes no drag then.
-void ShowEqMarker(const EditorFamily& fam, int16_t index, const BandValues& v) {
-    const double gain = EqGainDb(static_cast<uint8_t>(v[kBandGainParam.at]));
-    const double hz = v[kBandFreqParam.at];
+void ShowUpDown(const EditorFamily& fam, const BandBinding& b, ChannelId ch, int16_t row, const Shown& s) {
+    ui::UpDown& upDown = Piece_<ui::UpDown>(fam, b, 0, ch, row);
+    upDown.SetValue(s.value);
+    Enable(b, s, upDown);
+    ui::TextBox& box = Piece_<ui::TextBox>(fam, b, 1, ch, row);
+    ShowText(box, TextOf(fam, b, s));
+    Enable(b, s, box);
+}
+
+// The thumb stands on the byte even while the slider takes no input.
+void ShowSlider(const EditorFamily& fam, const BandBinding& b, ChannelId ch, int16_t row, const Shown& s) {
+    const ByteScale& scale = *b.row->scale;
+    const int32_t step = scale.step(static_cast<uint8_t>(s.value));
+    ui::Slider& slider = Piece_<ui::Slider>(fam, b, 1, ch, row);
+    slider.SetValue(step);
+    Enable(b, s, slider);
+    ui::TextBox& box = Piece_<ui::TextBox>(fam, b, 2, ch, row);
+    ShowText(box, TextOf(fam, b, s));
+    Enable(b, s, box);
+    ui::Image& thumb = Piece_<ui::Image>(fam, b, 0, ch, row);
+    thumb.SetTop(KnobTop(b.extra.trackTop, b.extra.travel, step, scale.last + 1));
+    Enable(b, s, thumb);
+}
+
+void ShowList(const EditorFamily& fam, const BandBinding& b, ChannelId ch, int16_t row, const Shown& s) {
+    Piece_<ui::ComboBox>(fam, b, 0, ch, row).SetListIndex(std::min<int32_t>(s.value, b.extra.last));
+}
+
+// The marker follows the gain byte even while the band is off.
+void ShowMarker(const EditorFamily& fam, const BandBinding& b, ChannelId ch, int16_t row, const Shown& s) {
+    const double gain = EqGainDb(static_cast<uint8_t>(s.band[kBandGainParam.at]));
+    const double hz = s.band[kBandFreqParam.at];
     const GraphScale& g = fam.Ctl().Scale;
-    ui::Label& marker = fam.Ctl().BandMarkers[index];
+    ui::Label& marker = Piece_<ui::Label>(fam, b, 0, ch, row);
     marker.SetTop(static_cast<float>(g.MidY - kEqMarkerUnitsPerDb * (gain + 0.1) + g.DbSpan));
     marker.SetLeft(static_cast<float>(Log10(hz / static_cast<double>(kEqMinHz)) * g.MarkerFreqScale - g.DbSpan));
-    marker.SetEnabled(BandOn(v));
+    Enable(b, s, marker);
 }
 
-// The controls of each frame's rows, their index and the band's own show after them.
-struct BandView {
-    const BandFrame* frame;
-    int16_t (*index)(const EditorFamily& fam, ChannelId ch, int16_t row);
-    void (*show)(const EditorFamily& fam, int16_t index, const BandValues& v);
-    std::span<const BandControl> controls;
-};
-const std::array<BandView, 2> kBandViews = {{
-    {&kEqBandFrame, EqIndex, ShowEqMarker, kEqBandControls},
-    {&kXoverFrame, XoverIndex, nullptr, kXoverControls},
-}};
+void ShowOn(const EditorFamily& fam, const BandBinding& b, ChannelId ch, int16_t row, const Shown& s) {
+    switch (b.kind) {
+    case BandKind::Caption: ShowCaption(fam, b, ch, row, s); return;
+    case BandKind::Switch: ShowSwitch(fam, b, ch, row, s); return;
+    case BandKind::TextBox: ShowTextBox(fam, b, ch, row, s); return;
+    case BandKind::UpDown: ShowUpDown(fam, b, ch, row, s); return;
+    case BandKind::Slider: ShowSlider(fam, b, ch, row, s); return;
+    case BandKind::List: ShowList(fam, b, ch, row, s); return;
+    case BandKind::Marker: ShowMarker(fam, b, ch, row, s); return;
+    }
+}
 
-const BandView& ViewOf(const BandFrame& f) {
-    return *std::find_if(kBandViews.begin(), kBandViews.end(), [&](const BandView& v) { return v.frame == &f; });
+// ---- What a control of band `row` of channel ch holds after its event, as its row takes it; one
+// reading per kind. nullopt where the control holds no value of its own.
+std::optional<ParamValue> Given(const EditorFamily& fam, const BandBinding& b, ChannelId ch, int16_t row) {
+    const BandParam& p = *b.row;
+    switch (b.kind) {
+    case BandKind::TextBox:
+        if (p.ofText == nullptr) return std::nullopt;
+        return p.ofText(fam, ch, row, Piece_<ui::TextBox>(fam, b, 0, ch, row).Text());
+    case BandKind::UpDown: return p.held(fam, ch, row, Piece_<ui::UpDown>(fam, b, 0, ch, row).Value());
+    case BandKind::Slider: return p.scale->byteOfStep(Piece_<ui::Slider>(fam, b, 1, ch, row).Value());
+    // The list's item, the last standing for the steeper code the model holds.
+    case BandKind::List: return p.typed(fam, ch, row, Piece_<ui::ComboBox>(fam, b, 0, ch, row).ListIndex());
+    case BandKind::Caption:
+    case BandKind::Switch:
+    case BandKind::Marker: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool HoldsValue(BandKind kind) {
+    return kind != BandKind::Caption && kind != BandKind::Switch && kind != BandKind::Marker;
 }
 
 }  // namespace
+
+std::span<const BandBinding> BandBindings(const BandFrame& f) {
+    if (&f == &kXoverFrame) return kXoverBindings;
+    return kEqBandBindings;
+}
+
+int16_t BandPieceIndexOf(const FamilyLayout& L, const Piece& p, ChannelId ch, int16_t row) {
+    switch (p.index) {
+    case PieceIndex::PageBand:
+        return static_cast<int16_t>((ch.Number() < L.firstOutput ? 0 : kFirstOutputBandIndex) + row);
+    case PieceIndex::BandRow: return row;
+    default: return PieceIndexOf(L, p, ch);
+    }
+}
 
 bool FilterHasGain(ParamValue type) { return type <= kLastGainType; }
 
 void ShowBandControls(const EditorFamily& fam, const BandFrame& f, ChannelId ch, int16_t row) {
     if (fam.Window() == nullptr || !HasBand(fam, f, ch, row)) return;
-    const BandView& view = ViewOf(f);
-    const int16_t index = view.index(fam, ch, row);
     const BandValues v = BandValuesAt(fam, f, ch, row);
-    for (const BandControl& c : view.controls) {
-        const ParamValue value = v[c.row->at];
-        const std::string text = BandText(fam.S(), *c.row, v, value);
-        c.put(fam, index, Shown{value, text, c.enabled == nullptr || c.enabled(v)});
-    }
-    if (view.show != nullptr) view.show(fam, index, v);
+    for (const BandBinding& b : BandBindings(f)) ShowOn(fam, b, ch, row, Shown{v, v[b.row->at]});
 }
 
 std::optional<ParamValue> BandControlValue(const EditorFamily& fam, const BandParam& p, ChannelId ch, int16_t row) {
     if (fam.Window() == nullptr || !HasBand(fam, *p.frame, ch, row)) return std::nullopt;
-    const BandView& view = ViewOf(*p.frame);
-    for (const BandControl& c : view.controls) {
-        if (c.row == &p && c.read != nullptr) return c.read(fam, ch, row, view.index(fam, ch, row));
+    for (const BandBinding& b : BandBindings(*p.frame)) {
+        if (b.row == &p && HoldsValue(b.kind)) return Given(fam, b, ch, row);
     }
     return std::nullopt;
 }

@@ -29,10 +29,12 @@ enum class BoundPage : uint8_t { Delay, Level };
 // one element of an array whatever the channel (Piece::element), such as one option of a set or a
 // column of a page that shows one channel at a time. A line of four cells per channel (a routing
 // block) names a cell k: by k alone (the page's line), by 4 * output place + k, or by
-// 4 * channel + k.
+// 4 * channel + k. A band's row: the band's control index on the EQ page (an input's bands from 0,
+// an output's from kFirstOutputBandIndex), or the band's row on its channel (a crossover's k).
 enum class PieceIndex : uint8_t {
     Channel, Output, Single, Fixed,
     Cell, OutputCell, ChannelCell,
+    PageBand, BandRow,
 };
 
 // The row of a window's own rows a piece is made right after (element `index` of an array).

@@ -28,14 +28,12 @@
 
 namespace sonvela {
 
-SendResult SendBandRow(const EditorFamily& fam, int16_t index, std::span<const BandEdit> edits) {
-    const std::optional<PageBand> b = PageBandOf(fam, index);
-    if (!b) return NothingSent();
-    const SendResult sent = SendEqBandEdits(fam, index, edits);
+SendResult SendBandRow(const EditorFamily& fam, const BandRef& b, std::span<const BandEdit> edits) {
+    const SendResult sent = SendEqBandEdits(fam, b, edits);
     if (sent.Failed()) return sent;
-    SendResult r = LinkEqBand(fam.S(), fam.Slot(), b->ch, index);
+    SendResult r = LinkEqBand(fam.S(), fam.Slot(), b);
     if (r.Failed()) return r;
-    RedrawBandResp(fam, b->band);
+    RedrawBandResp(fam, EqBandNumber(fam.L, b));
     return r;
 }
 
@@ -55,12 +53,12 @@ struct BusyPointers {
 // The value row p's control of band `index` holds, read by that control's own handler, sent.
 void SendControlValue(EditorForm& f, const BandParam& p, int16_t index) {
     const EditorFamily fam = WindowFamily(f);
-    const std::optional<PageBand> b = PageBandOf(fam, index);
+    const std::optional<BandRef> b = PageBandOf(fam, index);
     if (!b) return;
     const std::optional<ParamValue> v = BandControlValue(fam, p, b->ch, b->row);
     if (!v) return;
     const BandEdit edit[] = {{&p, *v}};
-    Handled(SendBandRow(fam, index, edit));
+    Handled(SendBandRow(fam, *b, edit));
 }
 
 void EqFlat(EditorForm& f) {
@@ -91,7 +89,7 @@ void UDEqQ_Change(EditorForm& f, int16_t row) { SendControlValue(f, kBandQParam,
 void TxtEqQ_KeyPress(EditorForm& f, int16_t row, int16_t& keyAscii) {
     if (FilterKey(f, kEqQKeys, keyAscii) == KeyAction::Typed) return;
     const EditorFamily fam = WindowFamily(f);
-    const std::optional<PageBand> b = PageBandOf(fam, row);
+    const std::optional<BandRef> b = PageBandOf(fam, row);
     if (!b) return;
     // The up-down takes the Q index the band's row reads in the text (on the band's filter type)
     // and the band is sent as its change sends it; the same index changes nothing.
@@ -119,11 +117,11 @@ void CheckEqByp_Click(EditorForm& f) {
 // device took.
 void LblEQsByp_Click(EditorForm& f, int16_t row) {
     const EditorFamily fam = WindowFamily(f);
-    const std::optional<PageBand> b = PageBandOf(fam, row);
+    const std::optional<BandRef> b = PageBandOf(fam, row);
     if (!b) return;
     const bool off = BandValueOf(fam, kBandBypassParam, b->ch, b->row) != 0;
     const BandEdit bypass[] = {{&kBandBypassParam, off ? 0 : 1}};
-    Handled(SendBandRow(fam, row, bypass));
+    Handled(SendBandRow(fam, *b, bypass));
 }
 
 void LblEQType_Click(EditorForm& f, int16_t row) {
@@ -141,7 +139,7 @@ void LblEQType_Click(EditorForm& f, int16_t row) {
     }
     f.SelectEqBand(sel);
     const EditorFamily fam = WindowFamily(f);
-    const std::optional<PageBand> b = PageBandOf(fam, row);
+    const std::optional<BandRef> b = PageBandOf(fam, row);
     if (!b) return;
     // The menu belongs to the main window.
     MainControls* main = s.MainWindow;
@@ -164,7 +162,7 @@ void WireEqHandlersOf(EditorForm& f) {
     for (int16_t r : f.Ctl().UDEqQ.Indexes()) {
         f.Ctl().UDEqQ[r].SetReading(BoxReading(f.S(), [&f, r](int32_t q) {
             const EditorFamily fam = WindowFamily(f);
-            const std::optional<PageBand> b = PageBandOf(fam, r);
+            const std::optional<BandRef> b = PageBandOf(fam, r);
             if (!b) return std::to_string(q);
             return BandText(f.S(), kBandQParam, BandValuesAt(fam, kEqBandFrame, b->ch, b->row), q);
         }, ""));

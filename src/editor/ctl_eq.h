@@ -22,10 +22,9 @@ inline constexpr double kFilterMenuTop = 3400;
 inline constexpr double kFilterMenuInputLeft = 2600, kFilterMenuInputStep = 660;
 inline constexpr double kFilterMenuOutputLeft = 3200, kFilterMenuOutputStep = 780;
 
-// Sends the band of control index `index` on the page the window shows with `edits` in place
-// (SendEqBandEdits), repeats it on the linked channels and redraws its curve; the first failed send
-// ends it and is returned.
-SendResult SendBandRow(const EditorFamily& fam, int16_t index, std::span<const BandEdit> edits);
+// Sends band b with `edits` in place (SendEqBandEdits), repeats it on the linked channels and
+// redraws its curve; the first failed send ends it and is returned.
+SendResult SendBandRow(const EditorFamily& fam, const BandRef& b, std::span<const BandEdit> edits);
 
 // Hooks the handlers to window f.
 void WireEqHandlers(EditorForm& f);

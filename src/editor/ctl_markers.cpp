@@ -52,14 +52,15 @@ void ShowReadout(EditorForm& f, double freq, double gain) {
 }
 
 // A drag the device did not take: the band's controls, marker and curve as the model holds it.
-void TakeBackDrag(EditorForm& f, int16_t row, int16_t band) {
-    ShowEqBand(WindowFamily(f), row);
-    RedrawBandResp(WindowFamily(f), band);
+void TakeBackDrag(EditorForm& f, const BandRef& b) {
+    const EditorFamily fam = WindowFamily(f);
+    ShowEqBand(fam, b);
+    RedrawBandResp(fam, EqBandNumber(fam.L, b));
 }
 
 void BandMarkers_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double /*x*/, double y) {
     const EditorFamily fam = WindowFamily(f);
-    const std::optional<PageBand> b = PageBandOf(fam, row);
+    const std::optional<BandRef> b = PageBandOf(fam, row);
     if (!b) return;
     // The knobs at rest are those of the page on view.
     const ui::Picture& rest = f.Ctl().ThumbPictures[0].Picture();
@@ -68,7 +69,8 @@ void BandMarkers_MouseDown(EditorForm& f, int16_t row, int16_t button, int16_t /
     }
     BeginDrag(f, button, y);
     f.Ctl().LblFreqGain.SetVisible(true);
-    ShowReadout(f, EqBandUnit(fam, kBandFreqParam, b->band), EqBandUnit(fam, kBandGainParam, b->band));
+    const BandValues v = BandValuesAt(fam, kEqBandFrame, b->ch, b->row);
+    ShowReadout(f, kBandFreqParam.unit(v), kBandGainParam.unit(v));
 }
 
 void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /*shift*/, double x, double y) {
@@ -79,10 +81,10 @@ void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /
     // the drag is over, nothing is sent and the band shows the model again.
     const bool moved = f.Drag().MarkerMoved;
     const EditorFamily fam = WindowFamily(f);
-    const std::optional<PageBand> b = PageBandOf(fam, row);
+    const std::optional<BandRef> b = PageBandOf(fam, row);
     if (!DragGoesOn(f, marker, button)) {
         f.Ctl().LblFreqGain.SetVisible(false);
-        if (moved && b) TakeBackDrag(f, row, b->band);
+        if (moved && b) TakeBackDrag(f, *b);
         return;
     }
     if (!b) return;
@@ -112,7 +114,7 @@ void BandMarkers_MouseMove(EditorForm& f, int16_t row, int16_t button, int16_t /
     f.Drag().MarkerHz = freq;
     f.Drag().MarkerDb = gain;
     ShowReadout(f, freq, gain);
-    RedrawBandPreview(WindowFamily(f), b->band, freq, gain);
+    RedrawBandPreview(fam, EqBandNumber(fam.L, *b), freq, gain);
 }
 
 void BandMarkers_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t /*shift*/, double /*x*/, double /*y*/) {
@@ -120,13 +122,13 @@ void BandMarkers_MouseUp(EditorForm& f, int16_t row, int16_t /*button*/, int16_t
     const double hz = f.Drag().MarkerHz, db = f.Drag().MarkerDb;
     CancelDrag(f);
     const EditorFamily fam = WindowFamily(f);
-    const std::optional<PageBand> b = PageBandOf(fam, row);
+    const std::optional<BandRef> b = PageBandOf(fam, row);
     if (moved && b) {
         // The band goes out where the marker stands; its Q and type stay the model's.
         const BandEdit edits[] = {{&kBandFreqParam, kBandFreqParam.typed(fam, b->ch, b->row, hz)},
                                   {&kBandGainParam, EqGainByteOfDb(db)}};
-        const SendResult r = SendBandRow(fam, row, edits);
-        if (r.Failed()) TakeBackDrag(f, row, b->band);
+        const SendResult r = SendBandRow(fam, *b, edits);
+        if (r.Failed()) TakeBackDrag(f, *b);
         if (ExchangeEnded(f, r)) return;
     }
     f.Ctl().LblFreqGain.SetVisible(false);

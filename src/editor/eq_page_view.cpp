@@ -15,7 +15,6 @@ namespace sonvela {
 namespace {
 
 constexpr int16_t kLastIndex = kFirstOutputBandIndex + kOutputBands - 1;
-constexpr uint32_t kBandBypassedBack = 0xFF;  // red
 
 // Control indexes of the page of channel ch: 0..11 for an input, 12..16 for an output.
 int16_t FirstIndex(const EditorFamily& fam, ChannelId ch) { return fam.IsInput(ch) ? 0 : kFirstOutputBandIndex; }
@@ -70,8 +69,10 @@ SendResult FlattenEq(const EditorFamily& fam) {
     const BandEdit flat[] = {{&kBandGainParam, kEqZeroDbByte}};
     for (int16_t i = first; i <= LastIndex(fam, ch); ++i) {
         knobs[i].SetPicture(normal);
-        if (SendResult r = SendEqBandEdits(fam, i, flat); r.Failed()) return r;
-        RedrawBandResp(fam, static_cast<int16_t>(fam.L.eqBandBase[ch.Index()] + (i - first)));
+        const std::optional<BandRef> b = PageBandOf(fam, i);
+        if (!b) continue;
+        if (SendResult r = SendEqBandEdits(fam, *b, flat); r.Failed()) return r;
+        RedrawBandResp(fam, EqBandNumber(fam.L, *b));
     }
     return NothingSent();
 }
@@ -95,19 +96,6 @@ void ShowEqChannelBypass(const EditorFamily& fam) {
     ShowEqBandLabelsOf(fam);
     StoreEqCursor(fam.S(), fam.Slot(), ch);
     fam.Ctl().CheckEqByp.SetForeColor(StateColour(bypassed));
-}
-
-void ShowEqBandsBypass(const EditorFamily& fam, int16_t index) {
-    const std::optional<PageBand> b = PageBandOf(fam, index);
-    if (!b) return;
-    ui::Label& byp = fam.Ctl().LblEQsByp[index];
-    const bool bypassed = BandValueOf(fam, kBandBypassParam, b->ch, b->row) != 0;
-    byp.SetBackColor(bypassed ? kBandBypassedBack : ui::kButtonFace);
-    // The label lies on a button picture, which is the button's face: the label's own ground shows
-    // only while the band is bypassed, in red.
-    byp.SetBackStyle(bypassed ? 1 : 0);
-    byp.SetChecked(bypassed);
-    byp.Refresh();
 }
 
 // The shows of the markers keep the cursor flag in the image, with or without an editor.

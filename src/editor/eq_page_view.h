@@ -1,7 +1,8 @@
 #pragma once
 // The editor's side of the EQ on a channel page, both families: the band markers ("Cursor"), the
-// channel's EQ bypass, the "Byp" switch of one band and EQ Flat. Each works on the window's page
-// (its CurChannel). Band rows are addressed by their control index (commands/eq_band.h).
+// channel's EQ bypass and EQ Flat. Each works on the window's page (its CurChannel). Band rows are
+// addressed by their control index (commands/eq_band.h); a band's own controls are shown through
+// its bindings (editor/band_views.h).
 
 #include <cstdint>
 
@@ -19,8 +20,6 @@ void ShowEqCursor(const EditorFamily& fam);
 void ShowEqBandLabels(const EditorFamily& fam);
 // Every band of the channel to 0 dB, sent band by band (stops when an exchange is lost).
 SendResult FlattenEq(const EditorFamily& fam);
-// "Byp" background of the band of control index `index`: red while bypassed, button face if not.
-void ShowEqBandsBypass(const EditorFamily& fam, int16_t index);
 // The channel's EQ bypass takes `on` (1 bypassed, from the "Bypass" box that was clicked), then shown.
 SendResult SendEqBypass(const EditorFamily& fam, ParamValue on);
 // Enables the page's band frame and EQ Flat unless the channel's EQ is bypassed; markers; colour.

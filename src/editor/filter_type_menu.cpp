@@ -27,7 +27,7 @@ void ShapeEqFilter_Click(Shared&, ui::Form& editor, int16_t index) {
     if (fam.Window() == nullptr || sel < 0) return;
     const ChannelId ch = fam.Ctl().CurChannel;
     const auto row = static_cast<int16_t>(fam.IsInput(ch) ? sel : kFirstOutputBandIndex + sel);
-    const std::optional<PageBand> b = PageBandOf(fam, row);
+    const std::optional<BandRef> b = PageBandOf(fam, row);
     if (!b) return;
     // The menu works on the band's row of controls: a frequency box that holds no number shows the
     // model's again, and one that does goes out with the new type, held to 20..20000 Hz.
@@ -39,7 +39,7 @@ void ShapeEqFilter_Click(Shared&, ui::Form& editor, int16_t index) {
     // what the model holds.
     std::vector<BandEdit> edits = {{&kBandTypeParam, index}, {&kBandGainParam, kEqZeroDbByte}};
     if (typed) edits.push_back({&kBandFreqParam, *typed});
-    Handled(SendBandRow(fam, row, edits));
+    Handled(SendBandRow(fam, *b, edits));
 }
 
 }  // namespace sonvela

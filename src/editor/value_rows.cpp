@@ -117,10 +117,15 @@ SendResult LinkLimiterOf(const ValueFamily&, const EditorFamily& fam, const Valu
 // The EQ gain's band goes whole as its controls hold it (editor/eq_band_view.h).
 uint8_t EqGainByteOf(const ValueFamily&, int16_t, int32_t step) { return kEqGainScale.byteOfStep(step); }
 SendResult SendEqGainOf(const ValueFamily&, const EditorFamily& fam, const ValueEdit& e) {
+    if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
+    const std::optional<BandRef> b = PageBandOf(fam, e.index);
     const BandEdit edit[] = {{&kBandGainParam, e.b}};
-    return SendEqBandEdits(fam, e.index, edit);
+    return b ? SendEqBandEdits(fam, *b, edit) : NothingSent();
 }
-SendResult LinkEqBandOf(const ValueFamily&, const EditorFamily& fam, const ValueEdit& e) { return LinkEqBand(fam.S(), fam.Slot(), e.ch, e.index); }
+SendResult LinkEqBandOf(const ValueFamily&, const EditorFamily& fam, const ValueEdit& e) {
+    const std::optional<BandRef> b = EqBandOfIndex(fam.L, e.ch, e.index);
+    return b ? LinkEqBand(fam.S(), fam.Slot(), *b) : NothingSent();
+}
 
 // A strip fader's family (its binding: editor/param_views.h): its control index is its channel,
 // its pieces, track, unit and reset its binding's, its edit, show, link, held byte and text its
@@ -174,7 +179,9 @@ void ShowNoiseLevelOf(const ValueFamily&, const EditorFamily& fam, ChannelId, in
 void ShowNoiseGateOf(const ValueFamily&, const EditorFamily& fam, ChannelId ch, int16_t k) { ShowNoiseGate(fam, ch, k); }
 void ShowCompressorOf(const ValueFamily&, const EditorFamily& fam, ChannelId ch, int16_t k) { ShowCompressor(fam, ch, k); }
 void ShowLimiterOf(const ValueFamily&, const EditorFamily& fam, ChannelId ch, int16_t) { ShowLimiter(fam, ch); }
-void ShowEqGainOf(const ValueFamily&, const EditorFamily& fam, ChannelId, int16_t row) { ShowEqBand(fam, row); }
+void ShowEqGainOf(const ValueFamily&, const EditorFamily& fam, ChannelId, int16_t index) {
+    if (const std::optional<BandRef> b = PageBandOf(fam, index)) ShowEqBand(fam, *b);
+}
 
 // The image bytes behind each family's controls, on the edit's channel where they have one.
 uint8_t HeldNoiseLevel(const ValueFamily&, const Family& fam, ChannelId, int16_t) { return static_cast<uint8_t>(NoiseGenerator(fam).level); }
@@ -187,18 +194,16 @@ std::string DynamicsText(const ValueFamily& V, const Shared& s, int16_t index, u
     const ChannelParam* row = DynamicsRowOf(V, index);
     return row != nullptr ? row->scale->text(s, b) : std::string();
 }
-uint8_t HeldEqGain(const ValueFamily&, const Family& fam, ChannelId ch, int16_t row) {
-    int16_t band = 0;
-    if (!EqBandOfIndex(fam.S(), fam.Slot(), ch, row, band)) return 0;
-    return EqBandAt(fam, band).gain;
+uint8_t HeldEqGain(const ValueFamily&, const Family& fam, ChannelId ch, int16_t index) {
+    const std::optional<BandRef> b = EqBandOfIndex(fam.L, ch, index);
+    return b ? static_cast<uint8_t>(BandValueOf(fam, kBandGainParam, b->ch, b->row)) : 0;
 }
 // The value boxes' texts of a byte.
 std::string NoiseLevelTextOf(const ValueFamily&, const Shared&, int16_t, uint8_t b) { return NoiseLevelText(b); }
 std::string EqGainTextOf(const ValueFamily&, const Shared& s, int16_t, uint8_t b) { return BandText(s, kBandGainParam, {}, b); }
 
 void EqBandCurve(const EditorFamily& fam, const ValueEdit& e) {
-    int16_t band = 0;
-    if (EqBandOfIndex(fam.S(), fam.Slot(), e.ch, e.index, band)) RedrawBandResp(fam, band);
+    if (const std::optional<BandRef> b = EqBandOfIndex(fam.L, e.ch, e.index)) RedrawBandResp(fam, EqBandNumber(fam.L, *b));
 }
 
 // The handlers of a family whose pieces are control arrays (the handler gets the element's index).

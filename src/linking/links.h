@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "commands/eq_encoding.h"
 #include "link/transaction.h"
 #include "shell/slot.h"
 
@@ -31,8 +32,8 @@ SendResult LinkLimiter(Shared& s, SlotId slot, ChannelId ch);
 SendResult LinkBand(Shared& s, SlotId slot, const BandFrame& f, ChannelId ch, int16_t row);
 // f: 0 high-pass, 1 low-pass.
 SendResult LinkXover(Shared& s, SlotId slot, ChannelId ch, int16_t f);
-// row: the EQ row of the channel page, 0..16.
-SendResult LinkEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t row);
+// EQ band b of the edited channel (LinkBand).
+SendResult LinkEqBand(Shared& s, SlotId slot, const BandRef& b);
 SendResult LinkEqBypass(Shared& s, SlotId slot, ChannelId ch);
 SendResult LinkEqFlat(Shared& s, SlotId slot, ChannelId ch);
 

@@ -8,7 +8,6 @@
 
 #include "commands/band_params.h"
 #include "commands/copy_support.h"
-#include "commands/eq_band.h"
 #include "commands/eq_page.h"
 #include "commands/family.h"
 #include "commands/params.h"
@@ -69,11 +68,7 @@ SendResult LinkBand(Shared& s, SlotId slot, const BandFrame& f, ChannelId ch, in
     return CopyOnFamily(s, slot, LinkBandOf, ch, &f, row);
 }
 SendResult LinkXover(Shared& s, SlotId slot, ChannelId ch, int16_t f) { return LinkBand(s, slot, kXoverFrame, ch, f); }
-SendResult LinkEqBand(Shared& s, SlotId slot, ChannelId ch, int16_t index) {
-    int16_t band = 0;
-    if (!EqBandOfIndex(s, slot, ch, index, band)) return NothingSent();
-    return LinkBand(s, slot, kEqBandFrame, ch, static_cast<int16_t>(band - Family::Entry(LayoutOf(s, slot).eqBandBase, ch)));
-}
+SendResult LinkEqBand(Shared& s, SlotId slot, const BandRef& b) { return LinkBand(s, slot, kEqBandFrame, b.ch, b.row); }
 SendResult LinkEqBypass(Shared& s, SlotId slot, ChannelId ch) { return CopyOnFamily(s, slot, LinkEqBypassOf, ch); }
 SendResult LinkEqFlat(Shared& s, SlotId slot, ChannelId ch) { return CopyOnFamily(s, slot, LinkEqFlatOf, ch); }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "commands/band_params.h"
 #include "commands/device_wide.h"
@@ -64,17 +65,16 @@ inline double BandUnit(Shared& s, SlotId slot, const BandParam& p, int16_t band)
 }
 inline void KeepBand(Shared& s, SlotId slot, const BandParam& p, int16_t band, double x) {
     const Family fam = FamilyOf(s, slot);
-    ChannelId ch = kAllChannels[0];
-    int16_t row = 0;
-    if (EqBandRow(fam.L, band, ch, row)) KeepBandRows(fam, kEqBandFrame, ch, row, {{&p, p.typed(fam, ch, row, x)}});
+    if (const std::optional<BandRef> b = EqBandRow(fam.L, band)) {
+        KeepBandRows(fam, kEqBandFrame, b->ch, b->row, {{&p, p.typed(fam, b->ch, b->row, x)}});
+    }
 }
 // The same band whole and on: its filter type, frequency (whole Hz), Q index and gain byte.
 inline void KeepEqBand(Shared& s, SlotId slot, int16_t band, int16_t type, int32_t hz, int32_t q, int32_t gainByte) {
     const Family fam = FamilyOf(s, slot);
-    ChannelId ch = kAllChannels[0];
-    int16_t row = 0;
-    if (!EqBandRow(fam.L, band, ch, row)) return;
-    KeepBandRows(fam, kEqBandFrame, ch, row,
+    const std::optional<BandRef> b = EqBandRow(fam.L, band);
+    if (!b) return;
+    KeepBandRows(fam, kEqBandFrame, b->ch, b->row,
                  {{&kBandTypeParam, type}, {&kBandBypassParam, 0}, {&kBandFreqParam, hz}, {&kBandQParam, q}, {&kBandGainParam, gainByte}});
 }
 

@@ -55,7 +55,7 @@ protected:
             F().EqGainSliders[col].SetValue(gainSlider);
         });
         EXPECT_TRUE(testing_support::SendBandAsShown(F(), col).Applied());
-        linked_ = LinkEqBand(S(), kSlot, test::PageChannel(S(), kSlot), col);
+        linked_ = LinkEqBand(S(), kSlot, PageBandOf(WindowFamily(F()), col).value());
     }
     SendResult linked_;  // how the last link call ended
     size_t BandOfs(int16_t band) { return static_cast<size_t>(EqBandOfsStd[static_cast<size_t>(band)]); }
@@ -195,7 +195,7 @@ TEST_F(CopyLinksTest, SwitchingABandOffSetsTheMembersFlagAndMaskBit) {
     ShowChannel(0);
     KeepBand(S(), kSlot, kBandBypassParam, 3, 1.0);  // the band's "Byp" label
     EXPECT_TRUE(testing_support::SendBandAsShown(F(), 3).Applied());
-    EXPECT_TRUE(LinkEqBand(S(), kSlot, test::PageChannel(S(), kSlot), 3).Applied());
+    EXPECT_TRUE(LinkEqBand(S(), kSlot, PageBandOf(WindowFamily(F()), 3).value()).Applied());
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandBypassParam, 15), 1.0);
     EXPECT_EQ(ImageBytes(BandBypassOfsStd[1], 2), Bytes({0, 8}));
     ASSERT_EQ(Sent().size(), 2u);
@@ -348,9 +348,10 @@ TEST_F(CopyLinksTest, ALinkedBandEditLeavesTheMembersCurveOffTheGraphOfTheChanne
     const int16_t row = kFirstOutputBandIndex;
     // 1000 Hz, Q index 40, +10 dB (gain byte 50).
     const BandEdit edits[] = {{&kBandFreqParam, 1000}, {&kBandQParam, 40}, {&kBandGainParam, 50}};
-    int16_t band = 0;
-    ASSERT_TRUE(EqBandOfIndex(S(), kSlot, Ch(2), row, band));
-    EXPECT_TRUE(SendBandRow(WindowFamily(F()), row, edits).Applied());
+    const std::optional<BandRef> b = PageBandOf(WindowFamily(F()), row);
+    ASSERT_TRUE(b);
+    const int16_t band = EqBandNumber(LayoutOf(S(), kSlot), *b);
+    EXPECT_TRUE(SendBandRow(WindowFamily(F()), *b, edits).Applied());
     EXPECT_DOUBLE_EQ(BandUnit(S(), kSlot, kBandGainParam, static_cast<int16_t>(band + kOutputBands)), 10);  // Right's first band took it
     const std::vector<ui::DrawItem> drawn = F().GraphPicture[0].DrawnItems();
     for (const ui::DrawItem& item : drawn) EXPECT_NE(item.color, CurveColourStd[3]);

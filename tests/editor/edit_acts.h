@@ -40,21 +40,25 @@ inline SendResult SendLinkBoxes(const EditorForm& f) {
     return SendDevice(f, kChannelLinksParam, byte);
 }
 
-// EQ band `index` with `edits` in place.
+// EQ band `index` with `edits` in place, as a handler sends it: refused without the window,
+// nothing for an index off the page.
 inline SendResult SendBand(const EditorForm& f, int16_t index, std::span<const BandEdit> edits) {
-    return SendEqBandEdits(WindowFamily(f), index, edits);
+    const EditorFamily fam = WindowFamily(f);
+    if (fam.Window() == nullptr) return SendResult{ExchangeOutcome::Refused, {}};
+    const std::optional<BandRef> b = PageBandOf(fam, index);
+    return b ? SendEqBandEdits(fam, *b, edits) : NothingSent();
 }
 // EQ band `index` with what its frequency box, Q up-down and gain slider hold (a box that holds
 // no number leaves the model's frequency).
 inline SendResult SendBandAsShown(const EditorForm& f, int16_t index) {
     const EditorFamily fam = WindowFamily(f);
     std::vector<BandEdit> edits;
-    if (const std::optional<PageBand> b = PageBandOf(fam, index)) {
+    if (const std::optional<BandRef> b = PageBandOf(fam, index)) {
         for (const BandParam* p : {&kBandFreqParam, &kBandQParam, &kBandGainParam}) {
             if (const std::optional<ParamValue> v = BandControlValue(fam, *p, b->ch, b->row)) edits.push_back({p, *v});
         }
     }
-    return SendEqBandEdits(fam, index, edits);
+    return SendBand(f, index, edits);
 }
 // Crossover filter k as its frequency box and slope list hold it.
 inline SendResult SendXoverAsShown(const EditorForm& f, int16_t k) {

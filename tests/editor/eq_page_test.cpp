@@ -192,7 +192,7 @@ TEST_F(EqPageTest, An860RSlotLeavesTheStandardEditorAlone) {
     EXPECT_TRUE(testing_support::Flatten(F()).Failed());
     const BandEdit off[] = {{&kBandBypassParam, 1}};
     EXPECT_TRUE(testing_support::SendBand(F(), 0, off).Failed());
-    ShowEqBandsBypass(WindowFamily(F()), 0);
+    ShowEqBand(WindowFamily(F()), BandRef{Ch(0), 0});
     RecalcEqCurves(S(), kSlot, test::PageChannel(S(), kSlot));
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Img().Dsp, before.Dsp);
@@ -210,11 +210,11 @@ TEST_F(EqPageTest, TheOperationsOfASlotWithoutAnEditorSendNothing) {
         S().Slots[kOther].DevType = type;
         const EditorFamily fam = test::EditorFamilyOf(S(), *SlotId::Of(kOther));
         const BandEdit gain[] = {{&kBandGainParam, 20}};
-        EXPECT_EQ(SendEqBandEdits(fam, 0, gain).Outcome, ExchangeOutcome::Refused);
+        EXPECT_EQ(SendEqBandEdits(fam, BandRef{Ch(0), 0}, gain).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(SendEqBypass(fam, 1).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(FlattenEq(fam).Outcome, ExchangeOutcome::Refused);
         const BandEdit off[] = {{&kBandBypassParam, 1}};
-        EXPECT_EQ(SendEqBandEdits(fam, 0, off).Outcome, ExchangeOutcome::Refused);
+        EXPECT_EQ(SendEqBandEdits(fam, BandRef{Ch(0), 0}, off).Outcome, ExchangeOutcome::Refused);
         EXPECT_EQ(BandUnit(S(), *SlotId::Of(kOther), kBandBypassParam, 0), 0.0);
     }
     EXPECT_EQ(editors_.Find(*SlotId::Of(kOther)), nullptr);

@@ -86,7 +86,7 @@ TEST_F(Links860RTest, AnInputChangeReachesTheTickedInputsOnly) {
     F().TxtEqFreq[5].SetText("2500");
     F().EqGainSliders[5].SetValue(20);
     EXPECT_TRUE(testing_support::SendBandAsShown(F(), 5).Applied());
-    EXPECT_TRUE(LinkEqBand(S(), kSlot, test::PageChannel(S(), kSlot), 5).Applied());
+    EXPECT_TRUE(LinkEqBand(S(), kSlot, PageBandOf(WindowFamily(F()), 5).value()).Applied());
     sent = Sent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(ImageBytes(EqBandOfs860R[41], 5), ImageBytes(EqBandOfs860R[5], 5));

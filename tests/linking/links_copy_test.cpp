@@ -64,7 +64,7 @@ TEST_F(LinksCopyTest, AMemberIsStoredOnlyWhenItsDeviceTookIt) {
              KeepBand(S(), kSlot, kBandTypeParam, 31, 2);  // Right's band 2 made a low shelf, then set
              ASSERT_TRUE(SetEqBand(S(), kSlot, Ch(3), 2, {1000, 40, 50}).Applied());
          },
-         [&] { return LinkEqBand(S(), kSlot, Ch(3), 14); },
+         [&] { return LinkEqBand(S(), kSlot, BandRef{Ch(3), 2}); },  // Right's band 2
          3,
          {2, 4},
          [&](int16_t ch) {
