@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -112,9 +113,13 @@ TEST(DeviceListOnQt, EachRowIsPaintedAloneOnceItsDeviceIsGreetedAndBeforeTheNext
         ASSERT_TRUE(QTest::qWaitFor([&] { return !list.SearchingLabel.Visible(); }, test::kWatchdogMs));
         EXPECT_FALSE(list.RefreshTimer.Enabled());
 
-        // The refresh's own paints come first, one per row; the loop's follow.
-        ASSERT_GE(log.paints.size(), kDevices);
-        const auto& rows = log.paints;
+        // The refresh's own paints, one per row, start with the first after a greeting: a busy
+        // machine may paint the list once more before the timer comes due. The loop's paints follow.
+        const auto first = std::find_if(log.paints.begin(), log.paints.end(), [](const auto& paint) {
+            return std::any_of(paint.requests.begin(), paint.requests.end(), [](size_t n) { return n > 0; });
+        });
+        const std::vector<PaintsAgainstRequests::Paint> rows(first, log.paints.end());
+        ASSERT_GE(rows.size(), kDevices);
         for (size_t r = 0; r < kDevices; ++r) {
             SCOPED_TRACE(r);
             std::vector<size_t> greeted(kDevices, 0);

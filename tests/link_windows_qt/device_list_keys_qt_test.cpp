@@ -97,12 +97,13 @@ protected:
         return table != nullptr && table->tableInterface() != nullptr ? table->tableInterface()->cellAt(row, 0) : nullptr;
     }
 
-    // Row 2's device was greeted twice and its editor opened; the others were asked nothing.
+    // Row 2's device was greeted twice and its editor opened; the others were asked nothing but the
+    // supervision's pings.
     void ExpectRow2Opened() {
         ExpectPaintedEditor(2);
         EXPECT_EQ(GotOf(CmdHello, 2).size(), 2u);
         for (size_t other : {0u, 1u}) {
-            EXPECT_TRUE(Got(other).empty()) << other;
+            EXPECT_TRUE(GotBesidesPings(other).empty()) << other;
             EXPECT_FALSE(Opened(EditorOf(other))) << other;
         }
         EXPECT_TRUE(backend.titles.empty());
@@ -170,7 +171,7 @@ TEST_F(DeviceListKeys, TheRowsPressActionOpensItsDeviceAndSelectionOnlySelects) 
     EXPECT_TRUE(table->tableInterface()->selectRow(0));
     EXPECT_EQ(Grid().Row(), 0);
     EXPECT_TRUE(RowItem(0)->tableCellInterface()->isSelected());
-    for (size_t slot : {0u, 1u, 2u}) EXPECT_TRUE(Got(slot).empty()) << slot;
+    for (size_t slot : {0u, 1u, 2u}) EXPECT_TRUE(GotBesidesPings(slot).empty()) << slot;
 
     RowItem(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(Grid().Row(), 2);

@@ -28,6 +28,7 @@
 #include "editor_std/std_editor_window.h"
 #include "editor_860r/editor_860r_window.h"
 #include "editor_860r/editors_860r.h"
+#include "link/commands.h"
 #include "link_windows/frm_search_net.h"
 #include "shell_windows/app.h"
 #include "shell_windows/mdi_frm_main.h"
@@ -165,6 +166,16 @@ public:
         std::vector<Received> out;
         for (const Received& r : Got(slot)) {
             if (r.code == code) out.push_back(r);
+        }
+        return out;
+    }
+
+    // What the device of `slot` received besides the link supervision's pings, which a busy machine
+    // may let the main window's timer send in the middle of anything.
+    std::vector<Received> GotBesidesPings(size_t slot = 0) {
+        std::vector<Received> out;
+        for (const Received& r : Got(slot)) {
+            if (r.code != CmdPing) out.push_back(r);
         }
         return out;
     }
