@@ -8,8 +8,9 @@
 // (SendThenStore); it reaches no window, so it works on a slot without an editor (the channel
 // strip's parameters are rows of commands/params.h, their setters one body over the row). A
 // `ShowX` that puts the image's value on the slot's editor, sending nothing. The editor's operation
-// `SendX(s, slot, ...)`, one for both families, reads the control, encodes it, sets and shows. The
-// refresh after a read, a preset or a recall only shows. A routine that runs several setters stops
+// `SendX`, one for both families, takes the edit its control built (the value in its unit) with the
+// window's family, sets it and shows the model. The refresh after a read, a preset or a recall only
+// shows. A routine that runs several setters stops
 // at the first failed one and returns that result.
 
 #include <algorithm>

@@ -47,7 +47,7 @@ const auto kXoverBindings = std::to_array<BandBinding>({
 template <class T>
 T& Piece_(const EditorFamily& fam, const BandBinding& b, size_t k, ChannelId ch, int16_t row) {
     const Piece& p = b.pieces[k];
-    return PieceOn<T>(fam.Ctl().Window, p, BandPieceIndexOf(fam.L, p, ch, row));
+    return PieceOn<T>(fam.Ctl().Window, p, PieceIndexOf(fam.L, p, ch, row));
 }
 
 // What a control shows: the band's values as the model holds them, and the binding's row's value.
@@ -173,15 +173,6 @@ bool HoldsValue(BandKind kind) {
 std::span<const BandBinding> BandBindings(const BandFrame& f) {
     if (&f == &kXoverFrame) return kXoverBindings;
     return kEqBandBindings;
-}
-
-int16_t BandPieceIndexOf(const FamilyLayout& L, const Piece& p, ChannelId ch, int16_t row) {
-    switch (p.index) {
-    case PieceIndex::PageBand:
-        return static_cast<int16_t>((ch.Number() < L.firstOutput ? 0 : kFirstOutputBandIndex) + row);
-    case PieceIndex::BandRow: return row;
-    default: return PieceIndexOf(L, p, ch);
-    }
 }
 
 bool FilterHasGain(ParamValue type) { return type <= kLastGainType; }

@@ -48,9 +48,6 @@ using BandBinding = Binding<BandParam, BandKind, BandExtra>;
 // Frame f's bindings, in the order its controls are shown.
 std::span<const BandBinding> BandBindings(const BandFrame& f);
 
-// The element of piece p that stands for band `row` of channel ch on a window of layout L.
-int16_t BandPieceIndexOf(const FamilyLayout& L, const Piece& p, ChannelId ch, int16_t row);
-
 // Whether filter type `type` has a gain: the bell and the shelves; the passes and the notch have none.
 bool FilterHasGain(ParamValue type);
 

@@ -13,6 +13,8 @@
 #include <initializer_list>
 #include <optional>
 
+#include "shell/device_types.h"
+#include "shell/slot.h"
 #include "ui/ui.h"
 
 namespace sonvela {
@@ -81,6 +83,10 @@ struct Binding {
     std::array<Piece, kMaxPieces> pieces;
     Extra extra = {};
 };
+
+// The element of piece p that stands for channel ch (and, for a piece of cells or bands, its cell or
+// band row k) on a window of layout L; PieceOn ignores it for a single control or a fixed element.
+int16_t PieceIndexOf(const FamilyLayout& L, const Piece& p, ChannelId ch, int16_t k = 0);
 
 // Piece p's element for index i (ignored for a single control or a fixed element) on window w.
 // Throws std::out_of_range for a control or element the window lacks.

@@ -154,10 +154,6 @@ bool WindowHasRow(const FamilyLayout& L, const ChannelParam& p) {
     return std::any_of(channels.begin(), channels.end(), [&](ChannelId ch) { return HasParam(L, p, ch); });
 }
 
-int16_t PieceIndexOf(const FamilyLayout& L, const Piece& p, ChannelId ch) {
-    return p.index == PieceIndex::Output ? static_cast<int16_t>(ch.Number() - L.firstOutput) : ch.Number();
-}
-
 void ShowStripParam(const EditorFamily& fam, const ChannelParam& p, ChannelId ch) {
     if (fam.Window() == nullptr || !HasParam(fam, p, ch)) return;
     ShowOn(fam, StripBindingOf(p), ch);

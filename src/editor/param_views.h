@@ -59,10 +59,6 @@ const StripBinding& StripBindingOf(const ChannelParam& p);
 // True where some channel of layout L has strip row p: a window of that family has its controls.
 bool WindowHasRow(const FamilyLayout& L, const ChannelParam& p);
 
-// The element of piece p that stands for channel ch on a window of layout L (an output's place
-// among the outputs for a piece per output).
-int16_t PieceIndexOf(const FamilyLayout& L, const Piece& p, ChannelId ch);
-
 // Renders `change` on the window of `fam` (WindowFamily: the window the registry holds for the
 // slot, which the change names). Nothing without a window.
 void RenderModelChange(const EditorFamily& fam, const ModelChange& change);

@@ -52,21 +52,11 @@ const std::array<RoutingBinding, 3> kRoutingBindings = {{
        {"ImgRoutOff", K::Image, P::Single}}}},
 }};
 
-// Piece p's element for cell k of channel ch.
-int16_t ElementOf(const EditorFamily& fam, const Piece& p, ChannelId ch, int16_t k) {
-    switch (p.index) {
-    case P::Cell: return k;
-    case P::OutputCell: return static_cast<int16_t>(kRoutingCells * fam.OutputIndex(ch) + k);
-    case P::ChannelCell: return static_cast<int16_t>(kRoutingCells * ch.Number() + k);
-    default: return PieceIndexOf(fam.L, p, ch);
-    }
-}
-
 // Piece i of binding b for cell k of channel ch on the family's window.
 template <class T>
 T& Piece_(const EditorFamily& fam, const RoutingBinding& b, size_t i, ChannelId ch, int16_t k) {
     const Piece& p = b.pieces[i];
-    return PieceOn<T>(fam.Ctl().Window, p, ElementOf(fam, p, ch, k));
+    return PieceOn<T>(fam.Ctl().Window, p, PieceIndexOf(fam.L, p, ch, k));
 }
 
 // ---- The shows, one per kind: cell k's model byte v on its controls; nothing sent.
@@ -75,7 +65,7 @@ T& Piece_(const EditorFamily& fam, const RoutingBinding& b, size_t i, ChannelId 
 void ChoiceLines(const EditorFamily& fam, const RoutingBinding& b, ChannelId ch, uint8_t v) {
     if (v > kLastRoutingItem) return;
     const std::array<bool, 2> shown = {v != 1, v != 0};  // the left input's lines, the right's
-    const int16_t o = ElementOf(fam, b.pieces[1], ch, 0);
+    const int16_t o = PieceIndexOf(fam.L, b.pieces[1], ch, 0);
     for (const int16_t e : {o, static_cast<int16_t>(o + b.extra.diagramFrom)}) {
         for (size_t i = 0; i < shown.size(); ++i) fam.Ctl().Window.Array<ui::Line>(b.pieces[1 + i].name)[e].SetVisible(shown[i]);
     }
