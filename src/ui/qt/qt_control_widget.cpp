@@ -144,6 +144,12 @@ QPalette StyledPalette(PaintKept& paintKept, const QPalette& base, StyledRoles r
   return inGroup(palette);
 }
 
+void ControlWidget::StyleOptionFrom(QStyleOption& opt) const {
+  opt.initFrom(this);
+  // A widget not shown takes its palette's active colours already; only the state tells.
+  if (D().drawingAsShown) opt.state |= QStyle::State_Active;
+}
+
 void ControlWidget::TextPen(QPainter& p, uint32_t colour) const {
   p.setPen(ToQColor(colour));
   if (!isEnabled()) p.setOpacity(p.opacity() * kDisabledTextOpacity);
