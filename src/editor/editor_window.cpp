@@ -65,7 +65,7 @@ void MarkEditorOpen(Shared& s, SlotId slot, const EditorForm& f) {
     DeviceSlot& d = s.Slot(slot);
     f.Ctl().EditorHwnd = f.Handle();
     d.DevDataValid = true;
-    if (s.ViewGraphs != nullptr) s.ViewGraphs->ReadCurvesAhead(slot);
+    if (s.ViewGraphs != nullptr) s.ViewGraphs->PrepareFor(slot);
 }
 
 void QueryCloseEditor(EditorForm& f, Shared& s, SlotId slot, int16_t& cancel) {

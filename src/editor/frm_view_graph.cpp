@@ -55,6 +55,12 @@ std::string SingleText(const Shared& s, float v) {
     return t;
 }
 
+// Where `family` stands in kViewGraphFamilies, the order the windows are kept in.
+size_t IndexOf(const ViewGraphFamily& family) {
+    return static_cast<size_t>(std::find(kViewGraphFamilies.begin(), kViewGraphFamilies.end(), &family) -
+                               kViewGraphFamilies.begin());
+}
+
 // Rounded to one decimal place, halves to even, held in single precision.
 float OneDecimal(double v) { return static_cast<float>(std::nearbyint(v * 10) / 10); }
 
@@ -236,17 +242,29 @@ ViewGraphWindows::ViewGraphWindows(ui::Runtime& rt, Shared& s) : rt_(rt), s_(s) 
     }
 }
 
-void ViewGraphWindows::RehearseOnceBuilt(const ViewGraphFamily& family) {
+void ViewGraphWindows::RehearseOnceBuilt(const ViewGraphFamily& family, std::optional<SlotId> over) {
+    const size_t at = IndexOf(family);
+    if (over) rehearseOver_.at(at) = over;
+    if (std::exchange(rehearsalQueued_.at(at), true)) return;
+    RehearsePiece(at);
+}
+
+void ViewGraphWindows::RehearsePiece(size_t at) {
     std::weak_ptr<bool> alive = alive_;
-    rt_.PostIdle([this, alive, &family] {
+    rt_.PostIdle([this, alive, at] {
         if (alive.expired()) return;
-        FrmViewGraph& f = Of(family);
+        FrmViewGraph& f = Of(*kViewGraphFamilies.at(at));
         // A piece of idle time at most for each part of the rehearsal, as for the build.
-        if (f.BuildingAhead() || !f.RehearseUntil(rt_.NowUs() + ui::Runtime::kIdleSliceUs)) RehearseOnceBuilt(family);
+        if (f.BuildingAhead() || !f.RehearseUntil(rt_.NowUs() + ui::Runtime::kIdleSliceUs, rehearseOver_[at])) {
+            RehearsePiece(at);
+            return;
+        }
+        rehearsalQueued_[at] = false;
+        rehearseOver_[at].reset();
     });
 }
 
-void ViewGraphWindows::ReadCurvesAhead(SlotId slot) {
+void ViewGraphWindows::PrepareFor(SlotId slot) {
     std::weak_ptr<bool> alive = alive_;
     for (const ChannelId ch : ChannelsOf(FamilyOf(s_, slot).L)) {
         rt_.PostIdle([this, alive, slot, ch] {
@@ -255,6 +273,10 @@ void ViewGraphWindows::ReadCurvesAhead(SlotId slot) {
             [[maybe_unused]] const Curve* curve = StoredChanResp(s_, slot, ch);
         });
     }
+    // After the reads, and over the family the slot holds when its turn comes.
+    rt_.PostIdle([this, alive, slot] {
+        if (!alive.expired()) RehearseOnceBuilt(ViewGraphFamilyOf(TypeOf(s_, slot).Family), slot);
+    });
 }
 
 ViewGraphWindows::~ViewGraphWindows() {
@@ -269,8 +291,7 @@ const ViewGraphFamily& ViewGraphFamilyOf(const FamilyLayout& family) {
 }
 
 FrmViewGraph& ViewGraphWindows::Of(const ViewGraphFamily& family) {
-    const auto at = static_cast<size_t>(std::find(kViewGraphFamilies.begin(), kViewGraphFamilies.end(), &family) -
-                                        kViewGraphFamilies.begin());
+    const size_t at = IndexOf(family);
     std::unique_ptr<FrmViewGraph>& w = windows_.at(at);
     if (!w) {
         w = std::make_unique<FrmViewGraph>(rt_, s_, family);
@@ -283,9 +304,10 @@ FrmViewGraph& ViewGraphWindows::Of(const ViewGraphFamily& family) {
 
 void FrmViewGraph::Rehearse() { RehearseUntil(std::numeric_limits<int64_t>::max()); }
 
-bool FrmViewGraph::RehearseUntil(int64_t untilUs) {
+bool FrmViewGraph::RehearseUntil(int64_t untilUs, std::optional<SlotId> over) {
     if (!rehearsing_) {
         if (Loaded()) return true;
+        if (over) slot_ = *over;
         Load();
         rehearsing_ = Loaded();
         if (!rehearsing_) return true;
@@ -300,7 +322,7 @@ bool FrmViewGraph::RehearseUntil(int64_t untilUs) {
     if (!PrepareUntil(untilUs)) return false;
     rehearsing_ = false;
     Unload();
-    return true;
+    return !over || slot_ == *over;
 }
 
 void FrmViewGraph::ShowFor(SlotId slot, ui::ShowMode mode) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -70,16 +71,19 @@ public:
     // Shows the curves of `slot`: the editor that opens the window names its own.
     void ShowFor(SlotId slot, ui::ShowMode mode);
     SlotId Slot() const { return slot_; }
-    // Loads the window unseen over the curves of its slot, readies it as a showing would, and
-    // unloads it again: what a first opening makes for good (the window's buffers, the glyphs of its
-    // captions, the room of its graph's strokes) is made now. Nothing it read is kept: the window is
+    // Loads the window unseen over the curves and names of its slot (the last it was opened or
+    // rehearsed over), readies it as a showing would, and unloads it again: what a first opening
+    // makes for good (the window's buffers, the glyphs and layouts of its captions, the looks of its
+    // boxes, the room of its graph's strokes) is made now. Nothing it read is kept: the window is
     // built again in its design state, and every opening reads the curves as they are then. Nothing
     // while it is loaded otherwise.
     void Rehearse();
     // Rehearse in pieces, until it is over (true) or the runtime's clock has reached `untilUs`
     // (false): the next call goes on. Meanwhile the window is loaded unseen; an opening ends the
-    // rehearsal first, so that it loads over the curves of its own slot.
-    bool RehearseUntil(int64_t untilUs);
+    // rehearsal first, so that it loads over the curves of its own slot. Given `over`, a rehearsal
+    // not yet begun is over that slot, and one under way over another slot is followed by one over
+    // it (false until that one is over).
+    bool RehearseUntil(int64_t untilUs, std::optional<SlotId> over = std::nullopt);
 
     ui::ControlArray<ui::Frame>& GraphFrame = Array<ui::Frame>("Frame10");          // 0
     ui::ControlArray<ui::PictureBox>& GraphPicture = Array<ui::PictureBox>("Picture1");  // 0
@@ -118,7 +122,7 @@ private:
 
     bool readoutActive_ = false;
     bool rehearsing_ = false;  // loaded unseen by RehearseUntil, not yet unloaded
-    SlotId slot_ = kAllSlots[0];  // only ShowFor sets it
+    SlotId slot_ = kAllSlots[0];  // set by ShowFor and by a rehearsal over a slot
     GraphScale scale_;
 };
 
@@ -136,19 +140,26 @@ public:
     FrmViewGraph& Of(const ViewGraphFamily& family);
     FrmViewGraph& Std() { return Of(kViewGraphStd); }
 
-    // The slot's channel curves read once in idle time after its editor opened, a channel a piece:
-    // the image read marks every curve stale and only the page in front reads its own, so View All's
-    // first click would compute the rest while a person waits, where every later click finds them
-    // computed. (Not after a preset or a recall: the program store's wait measured it.)
-    void ReadCurvesAhead(SlotId slot);
+    // In idle time after the slot's editor opened: its channel curves read, a channel a piece (the
+    // image read marks every curve stale and only the page in front reads its own), then its
+    // family's window opened unseen over them and its names (FrmViewGraph::Rehearse), so that View
+    // All's first click finds what every later click finds: the curves computed and the slot's
+    // captions laid out. (Not after a preset or a recall: the program store's wait measured it.)
+    void PrepareFor(SlotId slot);
 
 private:
-    // Opens `family`'s window unseen once in idle time, after the pieces of its build ahead.
-    void RehearseOnceBuilt(const ViewGraphFamily& family);
+    // Opens `family`'s window unseen once in idle time, after the pieces of its build ahead: over
+    // `over` when given, else over the slot it last showed. One rehearsal at a time per window: a
+    // later ask for a slot is taken up by the rehearsal already queued.
+    void RehearseOnceBuilt(const ViewGraphFamily& family, std::optional<SlotId> over = std::nullopt);
+    void RehearsePiece(size_t at);
 
     ui::Runtime& rt_;
     Shared& s_;
     std::array<std::unique_ptr<FrmViewGraph>, kViewGraphFamilies.size()> windows_;  // in the order of kViewGraphFamilies
+    // Per window: a rehearsal is queued in idle time, and the slot it is to be over (none: the last).
+    std::array<bool, kViewGraphFamilies.size()> rehearsalQueued_{};
+    std::array<std::optional<SlotId>, kViewGraphFamilies.size()> rehearseOver_{};
     // Expires with this object: a slice queued for idle time finds it gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -20,6 +20,7 @@
 #include "editor/frm_view_graph.h"
 #include "editor_qt_fixture.h"
 #include "../shell/channel_numbers.h"
+#include "../ui/qt/show_log.h"
 #include "../ui/qt/watchdog.h"
 #include "found_editor.h"
 
@@ -230,6 +231,35 @@ TEST_F(ViewAllOnQt, AClickWhileTheWindowIsReadiedUnseenShowsTheCurvesOfTheClick)
 
     EXPECT_GT(InLHighAtTheClick(s, kSlot, v, ui::QtBackend::WidgetOf(f->ImgViewAll)), 0);
     EXPECT_FALSE(v.Loaded());
+}
+
+// After the editor opened, its View All is opened unseen in idle time over the editor's slot (its
+// names laid out for the first click): no window shows, the editor stays the active window and the
+// focus stays where the person left it.
+TEST_F(ViewAllOnQt, TheUnseenOpeningOverTheEditorsSlotShowsNothingAndLeavesTheFocus) {
+    Shared& s = app->State();
+    QTest::mouseClick(ui::QtBackend::WidgetOf(f->ImgNameTab[0]), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::FoundEditorControls(s, kSlot)->CurTab == 0; }, test::kWatchdogMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rt.HasIdle(); }, test::kWatchdogMs));
+    const ui::Control* focus = f->ActiveControl();
+    QWidget* focusWidget = QApplication::focusWidget();
+    ASSERT_EQ(rt.ActiveForm(), f);
+    test::ShowLog shows;
+    FrmViewGraph& v = s.ViewGraphs->Std();
+    bool loadedUnseen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] { loadedUnseen = loadedUnseen || (v.Loaded() && !v.Visible()); });
+    poll.start(0);
+    s.ViewGraphs->PrepareFor(kSlot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rt.HasIdle(); }, test::kWatchdogMs));
+    poll.stop();
+    EXPECT_TRUE(loadedUnseen);
+    EXPECT_EQ(v.Slot(), kSlot);
+    EXPECT_FALSE(v.Loaded());
+    EXPECT_TRUE(shows.shown.empty());
+    EXPECT_EQ(rt.ActiveForm(), f);
+    EXPECT_EQ(f->ActiveControl(), focus);
+    EXPECT_EQ(QApplication::focusWidget(), focusWidget);
 }
 
 // Each opening builds the window anew from what the earlier ones kept (laid-out captions, drawn

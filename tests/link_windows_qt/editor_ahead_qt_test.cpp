@@ -30,28 +30,14 @@
 #include "editor/editor_form.h"
 #include "link/commands.h"
 #include "ui/qt/qt_backend.h"
+#include "../ui/qt/show_log.h"
 #include "../ui/qt/watchdog.h"
 
 namespace sonvela {
 namespace {
 
 using test::PaintCounter;
-
-// Every widget shown (its Show event), in order.
-class ShowLog : public QObject {
-public:
-    ShowLog() { qApp->installEventFilter(this); }
-    ~ShowLog() override { qApp->removeEventFilter(this); }
-    ShowLog(const ShowLog&) = delete;
-    ShowLog& operator=(const ShowLog&) = delete;
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Show && watched->isWidgetType()) shown.push_back(static_cast<QWidget*>(watched));
-        return false;
-    }
-    // How many of the shows were of `w`.
-    int Of(const QWidget* w) const { return static_cast<int>(std::count(shown.begin(), shown.end(), w)); }
-    std::vector<QWidget*> shown;
-};
+using test::ShowLog;
 
 // The widgets of the window's controls: place, visibility, state and what they tell assistive
 // technology.

@@ -19,7 +19,7 @@ namespace sonvela::ui {
 void ButtonWidget::Paint(QPainter& p) {
   auto& b = static_cast<CommandButton&>(Ctl());
   QStyleOptionButton opt;
-  opt.initFrom(this);
+  StyleOptionFrom(opt);
   opt.state &= ~QStyle::State_HasFocus;  // the focus rectangle is drawn for every kind alike
   opt.features = b.Default() ? QStyleOptionButton::DefaultButton : QStyleOptionButton::None;
   opt.state |= pressed_ && underMouse() ? QStyle::State_Sunken : QStyle::State_Raised;
@@ -51,7 +51,7 @@ std::vector<ControlWidget::TextRoom> ButtonWidget::TextRooms() const {
   if (caption.isEmpty()) return {};
   if (b.Picture().Empty()) {
     QStyleOptionButton opt;
-    opt.initFrom(this);
+    StyleOptionFrom(opt);
     opt.text = Q(b.Caption());
     const QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
     return {{caption, room, Qt::AlignCenter | Qt::TextSingleLine, std::nullopt}};
@@ -86,7 +86,7 @@ void CheckWidget::Paint(QPainter& p) {
   Control& c = Ctl();
   p.fillRect(rect(), ToQColor(c.BackColor()));
   QStyleOptionButton opt;
-  opt.initFrom(this);
+  StyleOptionFrom(opt);
   opt.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange | QStyle::State_HasFocus);
   const int iw = IndicatorWidth();
   const int ih = style()->pixelMetric(radio_ ? QStyle::PM_ExclusiveIndicatorHeight : QStyle::PM_IndicatorHeight);

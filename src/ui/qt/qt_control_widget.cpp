@@ -144,6 +144,12 @@ QPalette StyledPalette(PaintKept& paintKept, const QPalette& base, StyledRoles r
   return inGroup(palette);
 }
 
+void ControlWidget::StyleOptionFrom(QStyleOption& opt) const {
+  opt.initFrom(this);
+  // A widget not shown takes its palette's active colours already; only the state tells.
+  if (D().drawingAsShown) opt.state |= QStyle::State_Active;
+}
+
 void ControlWidget::TextPen(QPainter& p, uint32_t colour) const {
   p.setPen(ToQColor(colour));
   if (!isEnabled()) p.setOpacity(p.opacity() * kDisabledTextOpacity);
@@ -212,11 +218,13 @@ QRect LaidTextBounds(const PaintKept& kept, const QFont& font, int dpi, const QR
 
 void DrawLaidText(PaintKept& paintKept, QPainter& p, const QRect& room, int flags, const QString& text) {
   // Line breaks, tabs, mnemonics and other alignments than these are drawText's to place, as is
-  // text of a font with lines of its own or written right to left.
+  // text of a font with lines of its own or written right to left. A painter that leaves the
+  // direction to the text (a window rendered before it shows) lays a text not written right to left
+  // out as left to right, as a widget's painter does: it is kept alike.
   constexpr int kPlaced = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop | Qt::AlignVCenter |
                           Qt::TextWordWrap | Qt::TextSingleLine;
   const QFont& font = p.font();
-  if ((flags & ~kPlaced) != 0 || text.isEmpty() || p.layoutDirection() != Qt::LeftToRight || font.underline() ||
+  if ((flags & ~kPlaced) != 0 || text.isEmpty() || p.layoutDirection() == Qt::RightToLeft || font.underline() ||
       font.overline() || font.strikeOut() || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')) ||
       text.contains(QLatin1Char('\t')) || text.isRightToLeft()) {
     p.drawText(room, flags, text);

@@ -93,6 +93,7 @@ bool QtFormPeer::PrepareStep() {
       if (!band.isEmpty()) {
         // Of the backing stores' format, so that the glyphs cached are those their paints draw.
         QImage scrap(band.size(), QImage::Format_RGB32);
+        FlagScope asShown(d_.drawingAsShown, true);
         outer->render(&scrap, QPoint(), QRegion(band), QWidget::RenderFlags());
         ++readyBand_;
         return false;
@@ -137,6 +138,8 @@ bool QtFormPeer::PrepareStep() {
       const QRect all(QPoint(), client_->size());
       const QRect band = QRect(0, readyBand_ * kReadyBandRows, all.width(), kReadyBandRows) & all;
       if (!band.isEmpty()) {
+        // Drawn as the active window its showing makes of it.
+        FlagScope asShown(d_.drawingAsShown, true);
         client_->render(&pendingFrame_, band.topLeft(), QRegion(band), QWidget::DrawChildren);
         ++readyBand_;
         return false;

@@ -187,7 +187,7 @@ void TextWidget::AddAccessibleState(QAccessible::State& state) const {
 
 void SliderWidget::Options(QStyleOptionSlider& opt) const {
   auto& s = static_cast<Slider&>(Ctl());
-  opt.initFrom(this);
+  StyleOptionFrom(opt);
   opt.state &= ~QStyle::State_HasFocus;
   opt.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle | QStyle::SC_SliderTickmarks;
   opt.orientation = s.Orientation() == 0 ? Qt::Horizontal : Qt::Vertical;
@@ -336,7 +336,7 @@ void UpDownWidget::Paint(QPainter& p) {
                                   : QRect(0, height() / 2, width(), height() - height() / 2);
   auto half = [&](const QRect& r, QStyle::PrimitiveElement arrow, int16_t dir) {
     QStyleOptionButton opt;
-    opt.initFrom(this);
+    StyleOptionFrom(opt);
     opt.rect = r;
     const bool down = pressed_ && direction_ == dir && underMouse();
     opt.state |= down ? QStyle::State_Sunken : QStyle::State_Raised;

@@ -129,6 +129,10 @@ struct QtBackend::Impl {
     bool operator==(const IndicatorKey& o) const = default;
   };
   std::vector<std::pair<IndicatorKey, QImage>> indicatorColumns;
+  // Set while a window not shown yet is rendered (its readying): its controls are drawn as in the
+  // active window a showing makes of it, so that what their painting keeps for that look (indicator
+  // columns, the style's own pixmaps) is made then, not at the first showing.
+  bool drawingAsShown = false;
   // The window system tells of an activation only later: a modal window opened in the same handler
   // as the one that just closed (the project dialog after the file dialog) finds no active window
   // yet, and takes the one the closed window handed the activation back to (ActivationBack). Set

@@ -25,7 +25,7 @@ namespace sonvela::ui {
 
 void ComboWidget::Options(QStyleOptionComboBox& opt) const {
   auto& combo = static_cast<ComboBox&>(Ctl());
-  opt.initFrom(this);
+  StyleOptionFrom(opt);
   opt.state &= ~QStyle::State_HasFocus;
   opt.editable = false;
   opt.currentText = Q(combo.Text());

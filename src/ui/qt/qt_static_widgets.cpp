@@ -294,7 +294,7 @@ void LineWidget::Paint(QPainter& p) {
 void ProgressWidget::Paint(QPainter& p) {
   auto& bar = static_cast<ProgressBar&>(Ctl());
   QStyleOptionProgressBar opt;
-  opt.initFrom(this);
+  StyleOptionFrom(opt);
   opt.minimum = 0;
   opt.maximum = 1000;
   const double span = bar.Max() - bar.Min();

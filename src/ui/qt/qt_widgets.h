@@ -68,6 +68,9 @@ class ControlWidget : public QWidget {
   Control& Ctl() const { return peer_->GetControl(); }
   QtBackend::Impl& D() const { return peer_->D(); }
   Runtime& Rt() const { return *peer_->D().rt; }
+  // QStyleOption::initFrom, in an active window's look while the window is rendered before it shows
+  // (QtBackend::Impl::drawingAsShown). Every style option of a control's painting starts here.
+  void StyleOptionFrom(QStyleOption& opt) const;
 
   // Places the widget where the model puts the control.
   virtual void Place();

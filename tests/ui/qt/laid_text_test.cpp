@@ -1,6 +1,7 @@
 // Captions drawn from a kept layout: every paint, the first, the one that lays the text out and
 // those drawn from what was kept, sets the pixels drawText sets, in whatever room and font, and the
-// text's bounds are those the font's metrics give.
+// text's bounds are those the font's metrics give. A window rendered before it shows paints with
+// the direction left to the text, and keeps its captions as a shown window does.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -30,15 +31,17 @@ QFont Font(int points, bool bold) {
   return f;
 }
 
-// The caption painted onto a fresh ground of `dpi` dots per inch by `draw`.
+// The caption painted onto a fresh ground of `dpi` dots per inch by `draw`, with a painter of
+// `direction`: a widget's painter starts left to right, one that renders a window not shown leaves
+// it to the text.
 template <class Draw>
-QImage Painted(const QFont& font, int dpi, Draw draw) {
+QImage Painted(const QFont& font, int dpi, Draw draw, Qt::LayoutDirection direction = Qt::LeftToRight) {
   QImage image(120, 60, QImage::Format_RGB32);
   image.setDotsPerMeterX(qRound(dpi / 0.0254));
   image.setDotsPerMeterY(qRound(dpi / 0.0254));
   image.fill(kGround);
   QPainter p(&image);
-  p.setLayoutDirection(Qt::LeftToRight);  // as a widget's painter starts
+  p.setLayoutDirection(direction);
   p.setFont(font);
   p.setPen(QColor::fromRgb(kInk));
   draw(p);
@@ -133,6 +136,40 @@ TEST(LaidText, WhatWasKeptNeverStandsInForACaptionThatChanged) {
       EXPECT_EQ(Painted(d.font, d.dpi, [&](QPainter& p) { DrawLaidText(kept, p, d.room, flags, d.text); }), wanted);
       EXPECT_EQ(LaidTextBounds(kept, font, d.dpi, d.room, flags, d.text), wantedBounds);
     }
+  }
+}
+
+// Painted with the direction left to the text, as a window is rendered before it shows: each paint
+// sets drawText's pixels, and a caption is laid out at its second paint and kept, as on a shown
+// window, so that the window's first showing finds it laid out. A text written right to left is
+// drawText's to draw, every time.
+TEST(LaidText, ACaptionRenderedBeforeItsWindowShowsIsKeptAsOnScreen) {
+  const QFont font = Font(8, false);
+  const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+  const QRect room(17, 2, 80, 21);
+  struct Case {
+    const char* name;
+    QString text;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"left to right", QStringLiteral("+ InL"), true},
+      {"right to left", QString::fromUtf8("\u05D9\u05DE\u05D9\u05DF"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage wanted =
+        Painted(font, 96, [&](QPainter& p) { p.drawText(room, flags, c.text); }, Qt::LayoutDirectionAuto);
+    PaintKept kept;
+    for (int paint = 1; paint <= 3; ++paint) {
+      SCOPED_TRACE(paint);
+      EXPECT_EQ(Painted(font, 96, [&](QPainter& p) { DrawLaidText(kept, p, room, flags, c.text); },
+                        Qt::LayoutDirectionAuto),
+                wanted);
+    }
+    int laidOut = 0;
+    for (const Laid& laid : kept.laidTexts) laidOut += laid.layout ? 1 : 0;
+    EXPECT_EQ(laidOut, c.kept ? 1 : 0);
   }
 }
 

@@ -2,10 +2,14 @@
 // costs a millisecond, the readying takes several of the builder's calls, each stopping at its
 // deadline, and leaves what a readying in one go leaves: the window-system window made, every
 // widget in sight polished, the drawing buffer of the window's size, and the same pixels once shown.
+// A window readied while loaded unseen draws its controls as its showing will: in an active window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QImage>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QWidget>
 
@@ -70,6 +74,41 @@ TEST_F(ReadyingAheadOnQt, AWindowReadiedInStepsIsReadyAsOneReadiedWhole) {
     f->Hide();
   }
   EXPECT_EQ(shown[0], shown[1]);
+}
+
+// Draws as the application's style does, counting the indicators of check boxes and option buttons.
+class IndicatorCount : public QProxyStyle {
+ public:
+  IndicatorCount() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  void drawPrimitive(PrimitiveElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+    if (e == PE_IndicatorCheckBox || e == PE_IndicatorRadioButton) ++drawn;
+    QProxyStyle::drawPrimitive(e, o, p, w);
+  }
+  mutable int drawn = 0;
+};
+
+// A window loaded unseen, readied and unloaded again before anyone opens it (as View All is after
+// start-up) drew its controls as its showing draws them, in the active window a showing makes: the
+// showing finds every indicator it draws kept, and the style draws none anew.
+TEST_F(ReadyingAheadOnQt, AWindowReadiedUnseenDrawsItsControlsAsItsShowingWill) {
+  auto* style = new IndicatorCount;  // outlives every widget: the application deletes it
+  style->setParent(qApp);
+  SampleForm f{rt, "Rehearsed"};
+  f.KeepBuilt(true);
+  f.Load();
+  QWidget* window = QtBackend::WindowOf(f);
+  ASSERT_NE(window, nullptr);
+  window->setStyle(style);
+  for (QWidget* w : window->findChildren<QWidget*>()) w->setStyle(style);
+  f.Prepare();
+  ASSERT_GT(style->drawn, 0);
+  ASSERT_TRUE(f.Unload());
+  style->drawn = 0;
+  ShowAndWait(f);
+  ASSERT_TRUE(window->isActiveWindow());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(style->drawn, 0);
+  f.Hide();
 }
 
 }  // namespace
