@@ -97,7 +97,7 @@ TEST_P(EditorAheadOnQt, TheEditorIsBuiltUnseenThenOpensShownOnceAsOneBuiltOnDema
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(shows.Of(window), 0) << "no window shows before the double-click";
-    EXPECT_TRUE(Got().empty() || GotOf(CmdPing).size() == Got().size()) << "nothing but supervision was sent";
+    EXPECT_TRUE(GotBesidesPings().empty()) << "nothing but supervision was sent";
 
     DoubleClickRow0();
     ExpectPaintedEditor(0);
@@ -283,7 +283,7 @@ TEST_F(PreparedRowOnQt, AClickAndTheDownKeyMoveThePreparedWindowToTheirRow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return BuiltAhead(2); }, test::kWatchdogMs));
     EXPECT_EQ(EditorOf(1), nullptr);
     for (size_t slot = 0; slot < 3; ++slot) EXPECT_FALSE(Opened(EditorOf(slot))) << slot;
-    EXPECT_TRUE(Got().empty() || GotOf(CmdPing).size() == Got().size()) << "nothing but supervision was sent";
+    EXPECT_TRUE(GotBesidesPings().empty()) << "nothing but supervision was sent";
 }
 
 }  // namespace
